@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Vonel need,
+# skipping the ones already present. Runs as root, or through sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkgconf
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  libfluidsynth-dev
+  libbenchmark-dev
+  # run: a General MIDI SoundFont for the synthesizer, the platform's plugin
+  fluid-soundfont-gm
+  # test and look: a headless X server, a few tools to click and take pictures
+  xvfb xauth xdotool imagemagick
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

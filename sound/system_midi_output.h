@@ -1,0 +1,12 @@
+#pragma once
+// The system's default MIDI synthesizer: FluidSynth with the system's General MIDI SoundFont.
+
+#include "sound/midi_output.h"
+
+#include <memory>
+
+namespace vonel {
+
+std::unique_ptr<MidiOutput> makeSystemMidiOutput();
+
+} // namespace vonel

@@ -1,0 +1,16 @@
+#include "trainer/clock.h"
+
+#include <QDateTime>
+
+namespace vonel {
+
+double CurrentLocalDays()
+{
+    constexpr double kDaysFrom1899To1970 = 25569;
+    constexpr double kMsPerDay = 86'400'000;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 localMs = now.toMSecsSinceEpoch() + qint64{now.offsetFromUtc()} * 1000;
+    return static_cast<double>(localMs) / kMsPerDay + kDaysFrom1899To1970;
+}
+
+} // namespace vonel

@@ -1,0 +1,19 @@
+#pragma once
+// The current local date-time as a count of days, and seconds as a fraction of a day.
+
+namespace vonel {
+
+// Days since 30 December 1899, local time, in double precision; follows the wall clock.
+double CurrentLocalDays();
+
+inline double secondsAsDays(double seconds)
+{
+    return seconds / 24 / 3600;
+}
+
+inline double daysAsSeconds(double days)
+{
+    return days * 24 * 3600;
+}
+
+} // namespace vonel
