@@ -1,0 +1,85 @@
+#pragma once
+// Stand-ins for the outside world: a MIDI recorder, a scripted random source, a clock
+// that only moves when told, and a window built on them.
+
+#include "app/form1.h"
+#include "sound/midi_output.h"
+#include "trainer/clock.h"
+#include "trainer/random_source.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace vonel::testing {
+
+// Records every packed message; the log outlives the output the window owns.
+struct MidiLog {
+    std::vector<uint32_t> messages;
+    int opens = 0;
+    int closes = 0;
+};
+
+class RecordingMidiOutput final : public MidiOutput {
+public:
+    explicit RecordingMidiOutput(std::shared_ptr<MidiLog> log) : log_(std::move(log)) {}
+    void open() override { ++log_->opens; }
+    void sendShortMessage(uint32_t packed) override { log_->messages.push_back(packed); }
+    void close() override { ++log_->closes; }
+
+private:
+    std::shared_ptr<MidiLog> log_;
+};
+
+// Gives the values it was told, then repeats the last one.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::shared_ptr<std::vector<double>> values) : values_(std::move(values)) {}
+    double next() override
+    {
+        if (values_->empty())
+            return 0.5;
+        const double v = values_->front();
+        if (values_->size() > 1)
+            values_->erase(values_->begin());
+        return v;
+    }
+
+private:
+    std::shared_ptr<std::vector<double>> values_;
+};
+
+// A wall clock in days that moves only when a test advances it.
+struct ManualClock {
+    double days = 46000.5; // some afternoon in 2025
+    void advanceSeconds(double seconds) { days += secondsAsDays(seconds); }
+};
+
+struct Fakes {
+    std::shared_ptr<MidiLog> midi = std::make_shared<MidiLog>();
+    std::shared_ptr<std::vector<double>> randoms = std::make_shared<std::vector<double>>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<QList<bool>> answers = std::make_shared<QList<bool>>(); // Stop's question
+    std::shared_ptr<int> questionsAsked = std::make_shared<int>(0);
+    std::shared_ptr<QStringList> errors = std::make_shared<QStringList>();
+
+    Form1Services services(const QString& scoreFolder, const QLocale& locale = QLocale::c()) const
+    {
+        Form1Services s;
+        s.midi = std::make_unique<RecordingMidiOutput>(midi);
+        s.random = std::make_unique<ScriptedRandom>(randoms);
+        s.now = [clock = clock] { return clock->days; };
+        s.scoreFolder = scoreFolder;
+        s.numberLocale = locale;
+        s.askToKeepSession = [answers = answers, asked = questionsAsked] {
+            ++*asked;
+            return answers->isEmpty() ? false : answers->takeFirst();
+        };
+        s.reportScoreError = [errors = errors](const QString& message) { errors->append(message); };
+        return s;
+    }
+};
+
+} // namespace vonel::testing
