@@ -1,0 +1,156 @@
+// Load and unload in their order: voice, tables, labels, staff, scores; voice, then Stop.
+
+#include "support/fakes.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vonel;
+
+class TestStartupShutdown : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void firstStartCreatesTheScoreFile();
+    void voiceIsOpenedFirstAndSetUp();
+    void scoresAreLoadedAtStart();
+    void unreadableScoresStillOpenTheWindow();
+    void closeWithoutTrainingAsksNothing();
+    void closeDuringTraining_data();
+    void closeDuringTraining();
+
+private:
+    QByteArray scoreFileBytes() const;
+    QTemporaryDir folder_;
+    testing::Fakes fakes_;
+};
+
+void TestStartupShutdown::init()
+{
+    QFile::remove(folder_.filePath(QStringLiteral("Vonel.ini")));
+    fakes_ = testing::Fakes{};
+}
+
+QByteArray TestStartupShutdown::scoreFileBytes() const
+{
+    QFile file(folder_.filePath(QStringLiteral("Vonel.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestStartupShutdown::firstStartCreatesTheScoreFile()
+{
+    Form1 form(fakes_.services(folder_.path()));
+    const QByteArray bytes = scoreFileBytes();
+    QCOMPARE(bytes.size(), 204);
+    QCOMPARE(bytes, QByteArray("0\r\n").repeated(68));
+    QCOMPARE(form.noteDraw().DrawTotal(), 140);
+    QCOMPARE(form.noteDraw().ScoreLimit(), 14706);
+    QCOMPARE(form.Label5[0]->text(), QString());
+    QCOMPARE(form.Label5[1]->text(), QString());
+    QCOMPARE(int(twipsTop(form.Image2[0])), 2415);
+    QCOMPARE(form.mode(), Mode::Discovery);
+    QVERIFY(fakes_.errors->isEmpty());
+}
+
+void TestStartupShutdown::voiceIsOpenedFirstAndSetUp()
+{
+    Form1 form(fakes_.services(folder_.path()));
+    QCOMPARE(fakes_.midi->opens, 1);
+    QCOMPARE(fakes_.midi->closes, 1); // the still-closed output is closed before it opens
+    const std::vector<uint32_t>& m = fakes_.midi->messages;
+    QCOMPARE(m.size(), size_t{8});
+    const std::vector<uint32_t> firstSeven(m.begin(), m.begin() + 7);
+    QCOMPARE(firstSeven, (std::vector<uint32_t>{0xC0, 0x7F07B0, 0x20B0, 0xAB0, 0xC1, 0x7F07B1, 0x20B1}));
+    QCOMPARE(m[7] & 0xFFFFu, 0xAB1u);
+    const uint32_t pan = m[7] >> 16;
+    QVERIFY(pan >= 65 && pan <= 127);
+}
+
+void TestStartupShutdown::scoresAreLoadedAtStart()
+{
+    QFile file(folder_.filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("100\r\n-7\r\n12.5\r\n");
+    file.close();
+    Form1 form(fakes_.services(folder_.path()));
+    QCOMPARE(form.noteTable()[0].Score, 100);
+    QCOMPARE(form.noteTable()[1].Score, -7);
+    QCOMPARE(form.noteTable()[2].Score, 12);
+    QCOMPARE(form.noteTable()[3].Score, 0);
+    QCOMPARE(form.noteTable()[0].Weight, 4);
+    QCOMPARE(form.noteTable()[1].Weight, 108);
+}
+
+void TestStartupShutdown::unreadableScoresStillOpenTheWindow()
+{
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Vonel.ini")));
+    {
+        Form1 form(fakes_.services(folder_.path()));
+        QCOMPARE(fakes_.errors->size(), 1);
+        QVERIFY(fakes_.errors->first().contains(QStringLiteral("Vonel.ini")));
+        QCOMPARE(form.mode(), Mode::Discovery);
+        // Discovery works without scores.
+        form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000);
+        QCOMPARE(form.Label5[0]->text(), QStringLiteral("Do"));
+    }
+    QVERIFY(QDir(folder_.path()).rmdir(QStringLiteral("Vonel.ini")));
+}
+
+void TestStartupShutdown::closeWithoutTrainingAsksNothing()
+{
+    Form1 form(fakes_.services(folder_.path()));
+    form.show();
+    const QByteArray before = scoreFileBytes();
+    const QDateTime modified = QFileInfo(folder_.filePath(QStringLiteral("Vonel.ini"))).lastModified();
+    QVERIFY(form.close());
+    QCOMPARE(*fakes_.questionsAsked, 0);
+    QCOMPARE(fakes_.midi->closes, 2);
+    QCOMPARE(scoreFileBytes(), before);
+    QCOMPARE(QFileInfo(folder_.filePath(QStringLiteral("Vonel.ini"))).lastModified(), modified);
+}
+
+void TestStartupShutdown::closeDuringTraining_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("training, yes") << false << true;
+    QTest::newRow("training, no") << false << false;
+    QTest::newRow("paused, yes") << true << true;
+}
+
+void TestStartupShutdown::closeDuringTraining()
+{
+    QFETCH(bool, paused);
+    QFETCH(bool, yes);
+
+    Form1Services services = fakes_.services(folder_.path());
+    int closesAtQuestion = -1;
+    auto midi = fakes_.midi;
+    services.askToKeepSession = [&] {
+        closesAtQuestion = midi->closes;
+        return yes;
+    };
+    Form1 form(std::move(services));
+    form.show();
+    form.Command1_Click();
+    form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000); // finds the lowest Do
+    if (paused)
+        form.Command2_Click();
+    const size_t sent = midi->messages.size();
+
+    QVERIFY(form.close()); // never refused
+    QVERIFY(!form.isVisible());
+    QCOMPARE(closesAtQuestion, 2); // the voice is closed before the question
+    QCOMPARE(midi->messages.size(), sent);
+    QByteArray expected = QByteArray("0\r\n").repeated(68);
+    if (yes)
+        expected.replace(0, 1, "20");
+    QCOMPARE(scoreFileBytes(), expected);
+    QCOMPARE(form.mode(), Mode::Discovery);
+}
+
+QTEST_MAIN(TestStartupShutdown)
+#include "test_startup_shutdown.moc"
