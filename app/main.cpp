@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -25,5 +26,15 @@ int main(int argc, char* argv[])
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
+
+    // The desktop session ending closes the window the usual way, so that a training in
+    // progress is offered for keeping; a quit from elsewhere still runs the unload once.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager& manager) {
+        if (manager.allowsInteraction()) {
+            form.close();
+            manager.release();
+        }
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     return QApplication::exec();
 }
