@@ -311,6 +311,8 @@ void Form1::buildHelpOverlay()
     QFile help(QStringLiteral(":/Vonel.rtf"));
     if (help.open(QIODevice::ReadOnly))
         ReadRtf(help.readAll(), *RichTextBox1->document());
+    // Reading moved the box's own cursor to the end; the help opens on its title.
+    RichTextBox1->moveCursor(QTextCursor::Start);
     RichTextBox1->setVisible(false);
 
     Command5 = named(new QPushButton(QStringLiteral("Fermer"), this), QStringLiteral("Command5"));
