@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libfluidsynth-dev
+  libfluidsynth-dev libasound2-dev libglib2.0-dev
   libbenchmark-dev
   # run: a General MIDI SoundFont for the synthesizer, the platform's plugin
   fluid-soundfont-gm

@@ -1,19 +1,12 @@
 #include "sound/system_midi_output.h"
 
-namespace vonel {
+#include "sound/fluid_synth_output.h"
 
-namespace {
-class SilentOutput final : public MidiOutput {
-public:
-    void open() override {}
-    void sendShortMessage(uint32_t) override {}
-    void close() override {}
-};
-} // namespace
+namespace vonel {
 
 std::unique_ptr<MidiOutput> makeSystemMidiOutput()
 {
-    return std::make_unique<SilentOutput>();
+    return std::make_unique<FluidSynthOutput>(FluidSynthConfig::system());
 }
 
 } // namespace vonel
