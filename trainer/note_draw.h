@@ -22,12 +22,14 @@ public:
     bool LoadScores(NoteTable& table, const ScoreFile& file, QString* error);
 
     // Draws a spelling other than the previous one, applies the decay, and returns it.
+    // Needs a successful LoadScores first.
     int32_t DrawNote(NoteTable& table, RandomSource& random);
 
     int32_t DrawTotal() const { return drawTotal_; }
     int32_t ScoreLimit() const { return scoreLimit_; }
     int32_t CurrentNote() const { return currentNote_; }
     int32_t PreviousNote() const { return previousNote_; }
+    // The spelling of draw-table entry `index`, or -1 outside 0 .. DrawTotal - 1.
     int32_t Entry(int32_t index) const;
 
 private:
@@ -40,5 +42,8 @@ private:
 
 // The reward for a found note: +20 while below ScoreLimit - 20.
 int32_t RewardedScore(int32_t score, int32_t scoreLimit);
+
+// The decay of a drawn note: -10 while above ScoreLimit + 10.
+int32_t DecayedScore(int32_t score, int32_t scoreLimit);
 
 } // namespace vonel

@@ -1,0 +1,54 @@
+#pragma once
+// Small helpers shared by the trainer's tests: file bytes, score files, a named note table.
+
+#include "model/note_table.h"
+#include "trainer/score_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <initializer_list>
+#include <vector>
+
+namespace vonel::test {
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<unreadable>");
+    return file.readAll();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One line per score, each ended by CR LF, as the program writes them.
+inline QByteArray scoreLines(const std::vector<int32_t>& scores)
+{
+    QByteArray bytes;
+    for (const int32_t score : scores)
+        bytes += QByteArray::number(score) + "\r\n";
+    return bytes;
+}
+
+inline Scores filledScores(int32_t value)
+{
+    Scores scores{};
+    scores.fill(value);
+    return scores;
+}
+
+// The table of the program's window, with its names and keys.
+inline NoteTable namedNoteTable()
+{
+    NoteTable table;
+    BuildNoteTable(table, StaffGeometry{2415, 2160, 1920, 1800, 1080});
+    return table;
+}
+
+} // namespace vonel::test
