@@ -1,10 +1,7 @@
 // The help panel in the window: "Aide..." shows it over everything, "Fermer" hides it, and
 // nothing else in the window changes.
 
-#include "app/controls.h"
-#include "app/form1.h"
-#include "sound/midi_output.h"
-#include "trainer/random_source.h"
+#include "support/fakes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,23 +19,9 @@ using namespace vonel;
 
 namespace {
 
-class SilentMidiOutput final : public MidiOutput {
-public:
-    void open() override {}
-    void sendShortMessage(uint32_t) override {}
-    void close() override {}
-};
-
 std::unique_ptr<Form1> makeWindow(const QString& scoreFolder)
 {
-    Form1Services services;
-    services.midi = std::make_unique<SilentMidiOutput>();
-    services.random = makeFixedStartRandomSource();
-    services.now = [] { return 46000.5; };
-    services.scoreFolder = scoreFolder;
-    services.askToKeepSession = [] { return false; };
-    services.reportScoreError = [](const QString&) {};
-    return std::make_unique<Form1>(std::move(services));
+    return std::make_unique<Form1>(testing::Fakes{}.services(scoreFolder));
 }
 
 // Everything the help must leave alone, as readable lines so that a difference shows.
