@@ -13,7 +13,7 @@ packages=(
   fluid-soundfont-gm
   # test and look: a headless X server, a few tools to click and take pictures
   xvfb xauth xdotool imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()
