@@ -97,7 +97,8 @@ std::vector<double> timePresses(NoteOnClock& clock, const std::vector<QPoint>& k
 
 std::string microseconds(double ms) { return format("%.0f us", ms * 1000); }
 
-void latencyRow(const std::string& figure, const std::vector<double>& delays, int missed)
+// `judged`: the row is held against the goal; otherwise it is shown for information.
+void latencyRow(const std::string& figure, const std::vector<double>& delays, int missed, bool judged)
 {
     if (delays.empty()) {
         printRow(figure, "no Note On reached the synthesizer", format("< %.0f ms", kLatencyGoalMs), "not measured");
@@ -109,7 +110,8 @@ void latencyRow(const std::string& figure, const std::vector<double>& delays, in
                                   microseconds(p99).c_str(), microseconds(worst).c_str());
     if (missed > 0)
         measured += format(" (%d presses without a note)", missed);
-    printRow(figure, measured, format("< %.0f ms", kLatencyGoalMs), "p99 " + verdict(p99 < kLatencyGoalMs));
+    printRow(figure, measured, format("< %.0f ms", kLatencyGoalMs),
+             judged ? "p99 " + verdict(p99 < kLatencyGoalMs) : std::string("informative"));
 }
 
 void bufferingRow(const std::string& figure, const vonel::AudioBuffering& b)
@@ -185,8 +187,8 @@ int main(int argc, char* argv[])
     }
 
     latencyRow(format("Press on the keyboard -> Note On in the synthesizer (%d presses)", presses), direct,
-               missedDirect);
-    latencyRow("Same, press handed over by the window system (informative)", throughWindow, missedWindow);
+               missedDirect, true);
+    latencyRow("Same, press handed over by the window system (informative)", throughWindow, missedWindow, false);
 
     if (!driver.empty() && driver != vonel::bench::kStandInDriver) {
         bufferingRow("Audio buffering, " + driver + " driver in use", synth->buffering());
