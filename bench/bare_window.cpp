@@ -1,0 +1,46 @@
+// The reference for the start-up and memory figures: a bare Qt window of Vonel's size,
+// shown on the same platform. It says "main", "app" and "window" at the same steps as
+// Vonel's probe, "ready" once painted and idle, then its resident memory, and quits.
+// It links Qt Widgets alone, as a minimal program of its kind would: one probe with two
+// modes would make the bare window load FluidSynth and its libraries too.
+
+#include "app/layout.h"
+#include "bench/first_paint.h"
+#include "bench/resident_memory.h"
+#include "model/rounding.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+namespace {
+// Both probes wait this long once idle before reading their resident memory.
+constexpr int kSettleMs = 250;
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    vonel::bench::say("main");
+    QApplication app(argc, argv);
+    vonel::bench::say("app");
+
+    QWidget window;
+    window.setFixedSize(vonel::roundToInt32(vonel::layout::kClientWidth / 15.0),
+                        vonel::roundToInt32(vonel::layout::kClientHeight / 15.0));
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    vonel::bench::say("window");
+    window.show();
+
+    vonel::bench::whenPaintedAndIdle(&window, [] {
+        vonel::bench::say("ready");
+        QTimer::singleShot(kSettleMs, [] {
+            vonel::bench::say(("rss " + std::to_string(vonel::bench::residentKilobytes())).c_str());
+            QCoreApplication::quit();
+        });
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,13 @@
+#include "bench/sound_stand_in.h"
+
+namespace vonel::bench {
+
+FluidSynthConfig soundWithStandIn()
+{
+    FluidSynthConfig config = FluidSynthConfig::system();
+    const int periodFrames = config.audioDrivers.empty() ? 384 : config.audioDrivers.front().periodFrames;
+    config.audioDrivers.push_back({kStandInDriver, "", periodFrames, 1});
+    return config;
+}
+
+} // namespace vonel::bench
