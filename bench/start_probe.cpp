@@ -8,14 +8,12 @@
 //     bench_start_probe SCORE_FOLDER
 
 #include "app/form1.h"
+#include "app/program.h"
 #include "bench/first_paint.h"
 #include "bench/resident_memory.h"
 #include "bench/sound_stand_in.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
@@ -38,12 +36,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     vonel::bench::say("app");
-    QApplication::setApplicationName(QStringLiteral("Vonel"));
-    QApplication::setDesktopFileName(QStringLiteral("vonel"));
     QTranslator qtTranslations;
-    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslations);
+    vonel::prepareApplication(app, qtTranslations);
 
     vonel::Form1Services services = vonel::Form1Services::system();
     auto output = std::make_unique<vonel::FluidSynthOutput>(vonel::bench::soundWithStandIn());
@@ -57,10 +51,9 @@ int main(int argc, char* argv[])
 
     vonel::Form1 form(std::move(services));
     vonel::bench::say("window");
-    if (const QScreen* screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+    vonel::centreOnScreen(form);
     form.show();
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
+    vonel::unloadWithTheApplication(app, form);
 
     vonel::bench::whenPaintedAndIdle(&form, [sound] {
         vonel::bench::say("ready");
