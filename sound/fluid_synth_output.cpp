@@ -5,6 +5,7 @@
 
 #include <fluidsynth.h>
 
+#include <bitset>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -16,6 +17,10 @@ namespace {
 
 constexpr int kPanController = 10;
 constexpr int kResetAllControllers = 121;
+constexpr int kMidiChannels = 16;
+
+// Far more than the program's two channels ever hold at once; each voice costs memory.
+constexpr int kPolyphony = 64;
 
 // 384 frames, 8 ms at 48 kHz: below the delay a player notices between key and sound, without
 // asking for the smallest buffers a busy desktop might not keep fed. PulseAudio's target
@@ -46,6 +51,27 @@ void followPanController(fluid_synth_t* synth, int channel)
     if (fluid_synth_get_cc(synth, channel, kPanController, &pan) == FLUID_OK)
         fluid_synth_set_gen(synth, channel, GEN_PAN, fullPanShift(pan));
 }
+
+// The SoundFont loads with no instrument chosen, so that only what a channel plays is read
+// into memory (the drum kit alone costs megabytes). A channel that is used before any
+// Program Change gets the instrument General MIDI gives it at power-on (the piano, or the
+// standard kit on the percussion channel) on its first message.
+class PresetChoice {
+public:
+    void beforePlaying(fluid_synth_t* synth, const ChannelMessage& message)
+    {
+        const std::size_t channel = message.channel;
+        if (channel >= chosen_.size() || chosen_[channel])
+            return;
+        chosen_[channel] = true;
+        if (message.kind != ChannelMessageKind::ProgramChange)
+            fluid_synth_program_change(synth, message.channel, 0);
+    }
+    void reset() { chosen_.reset(); }
+
+private:
+    std::bitset<kMidiChannels> chosen_;
+};
 
 void play(fluid_synth_t* synth, const ChannelMessage& message)
 {
@@ -117,14 +143,36 @@ FluidSynthConfig FluidSynthConfig::offline()
     return config;
 }
 
+// The synthesizer and its audio driver, each null until started.
+struct Synthesizer {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_audio_driver_t* driver = nullptr;
+    std::string driverName;
+    AudioBuffering buffering;
+
+    void release()
+    {
+        if (driver != nullptr)
+            delete_fluid_audio_driver(driver);
+        if (synth != nullptr)
+            delete_fluid_synth(synth);
+        if (settings != nullptr)
+            delete_fluid_settings(settings);
+        *this = {};
+    }
+};
+
 struct FluidSynthOutput::Engine {
     enum class State { Closed, Loading, Ready, Silent };
 
     explicit Engine(FluidSynthConfig c) : config(std::move(c)) {}
 
-    bool start();
-    bool startAudioDriver();
-    void load(std::vector<std::string> soundFonts);
+    bool start(Synthesizer& started) const;
+    bool startAudioDriver(Synthesizer& started) const;
+    bool loadSoundFont(fluid_synth_t* synth, const std::vector<std::string>& soundFonts) const;
+    void startAndLoad(std::vector<std::string> soundFonts);
+    void playLocked(const ChannelMessage& message);
     void releaseLocked();
 
     const FluidSynthConfig config;
@@ -132,83 +180,88 @@ struct FluidSynthOutput::Engine {
     // thread.
     mutable std::mutex mutex;
     State state = State::Closed;
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
-    std::string driverName;
-    AudioBuffering buffering;
-    std::vector<ChannelMessage> waiting; // sent while the SoundFont loads
+    Synthesizer synthesizer;
+    PresetChoice presets;
+    std::vector<ChannelMessage> waiting; // sent while the synthesizer starts
     std::thread loader;
 };
 
-bool FluidSynthOutput::Engine::start()
+bool FluidSynthOutput::Engine::start(Synthesizer& started) const
 {
-    settings = new_fluid_settings();
-    if (settings == nullptr)
+    started.settings = new_fluid_settings();
+    if (started.settings == nullptr)
         return false;
-    fluid_settings_setnum(settings, "synth.sample-rate", config.sampleRate);
+    fluid_settings_setnum(started.settings, "synth.sample-rate", config.sampleRate);
+    fluid_settings_setint(started.settings, "synth.polyphony", kPolyphony);
     // Only the samples of the instruments selected on a channel are read and kept: a few
     // megabytes of piano rather than the whole SoundFont.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    synth = new_fluid_synth(settings);
-    if (synth == nullptr)
+    fluid_settings_setint(started.settings, "synth.dynamic-sample-loading", 1);
+    started.synth = new_fluid_synth(started.settings);
+    if (started.synth == nullptr)
         return false;
-    return config.playback == FluidSynthConfig::Playback::Offline || startAudioDriver();
+    return config.playback == FluidSynthConfig::Playback::Offline || startAudioDriver(started);
 }
 
-bool FluidSynthOutput::Engine::startAudioDriver()
+bool FluidSynthOutput::Engine::startAudioDriver(Synthesizer& started) const
 {
     for (const AudioDriverChoice& choice : config.audioDrivers) {
-        applyDriverChoice(settings, choice);
-        driver = new_fluid_audio_driver(settings, synth);
-        if (driver == nullptr)
+        applyDriverChoice(started.settings, choice);
+        started.driver = new_fluid_audio_driver(started.settings, started.synth);
+        if (started.driver == nullptr)
             continue;
-        driverName = choice.name;
+        started.driverName = choice.name;
         double sampleRate = 0;
-        fluid_settings_getint(settings, "audio.period-size", &buffering.periodFrames);
-        fluid_settings_getnum(settings, "synth.sample-rate", &sampleRate);
-        buffering.periods = choice.periods;
-        buffering.sampleRate = sampleRate;
+        fluid_settings_getint(started.settings, "audio.period-size",
+                              &started.buffering.periodFrames);
+        fluid_settings_getnum(started.settings, "synth.sample-rate", &sampleRate);
+        started.buffering.periods = choice.periods;
+        started.buffering.sampleRate = sampleRate;
         return true;
     }
     return false;
 }
 
-void FluidSynthOutput::Engine::load(std::vector<std::string> soundFonts)
+bool FluidSynthOutput::Engine::loadSoundFont(fluid_synth_t* synth,
+                                             const std::vector<std::string>& soundFonts) const
 {
-    bool loaded = false;
     for (const std::string& path : soundFonts) {
-        if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
-            loaded = true;
-            break;
-        }
+        // No instrument is chosen yet: see PresetChoice.
+        if (fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED)
+            return true;
     }
+    return false;
+}
+
+// Runs on the loading thread: starting the synthesizer, its audio output and reading the
+// SoundFont take tens of milliseconds that the window's start does not wait for.
+void FluidSynthOutput::Engine::startAndLoad(std::vector<std::string> soundFonts)
+{
+    Synthesizer started;
+    const bool sounds = start(started) && loadSoundFont(started.synth, soundFonts);
 
     const std::lock_guard lock(mutex);
-    if (loaded) {
+    if (sounds) {
+        synthesizer = started;
         for (const ChannelMessage& message : waiting)
-            play(synth, message);
+            playLocked(message);
         state = State::Ready;
     } else {
-        releaseLocked();
+        started.release();
         state = State::Silent;
     }
     waiting.clear();
 }
 
+void FluidSynthOutput::Engine::playLocked(const ChannelMessage& message)
+{
+    presets.beforePlaying(synthesizer.synth, message);
+    play(synthesizer.synth, message);
+}
+
 void FluidSynthOutput::Engine::releaseLocked()
 {
-    if (driver != nullptr)
-        delete_fluid_audio_driver(driver);
-    if (synth != nullptr)
-        delete_fluid_synth(synth);
-    if (settings != nullptr)
-        delete_fluid_settings(settings);
-    driver = nullptr;
-    synth = nullptr;
-    settings = nullptr;
-    driverName.clear();
-    buffering = {};
+    synthesizer.release();
+    presets.reset();
 }
 
 FluidSynthOutput::FluidSynthOutput(FluidSynthConfig config)
@@ -221,30 +274,21 @@ FluidSynthOutput::~FluidSynthOutput() { close(); }
 void FluidSynthOutput::open()
 {
     Engine& e = *engine_;
-    {
-        const std::lock_guard lock(e.mutex);
-        if (e.state != Engine::State::Closed)
-            return;
-        e.state = Engine::State::Silent;
-    }
+    const std::lock_guard lock(e.mutex);
+    if (e.state != Engine::State::Closed)
+        return;
+    e.state = Engine::State::Silent;
     quietSoundLibraries();
 
     // Nothing starts without a SoundFont to play.
     std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
     if (soundFonts.empty())
         return;
-
-    const std::lock_guard lock(e.mutex);
-    if (!e.start()) {
-        e.releaseLocked();
-        return;
-    }
-    // Reading the SoundFont takes a noticeable time: the caller goes on meanwhile.
     try {
-        e.loader = std::thread(&Engine::load, &e, std::move(soundFonts));
+        e.loader = std::thread(&Engine::startAndLoad, &e, std::move(soundFonts));
         e.state = Engine::State::Loading;
     } catch (const std::system_error&) {
-        e.releaseLocked();
+        // No thread to start the synthesizer on: silent, like any other failure.
     }
 }
 
@@ -258,7 +302,7 @@ void FluidSynthOutput::sendShortMessage(uint32_t packed)
     if (e.state == Engine::State::Loading)
         e.waiting.push_back(*message);
     else if (e.state == Engine::State::Ready)
-        play(e.synth, *message);
+        e.playLocked(*message);
 }
 
 void FluidSynthOutput::close()
@@ -288,13 +332,13 @@ bool FluidSynthOutput::isSounding() const
 std::string FluidSynthOutput::audioDriver() const
 {
     const std::lock_guard lock(engine_->mutex);
-    return engine_->driverName;
+    return engine_->synthesizer.driverName;
 }
 
 AudioBuffering FluidSynthOutput::buffering() const
 {
     const std::lock_guard lock(engine_->mutex);
-    return engine_->buffering;
+    return engine_->synthesizer.buffering;
 }
 
 bool FluidSynthOutput::render(int frames, float* left, float* right)
@@ -305,7 +349,7 @@ bool FluidSynthOutput::render(int frames, float* left, float* right)
     const std::lock_guard lock(engine_->mutex);
     if (engine_->state != Engine::State::Ready)
         return false;
-    return fluid_synth_write_float(engine_->synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
+    return fluid_synth_write_float(engine_->synthesizer.synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
 }
 
 } // namespace vonel

@@ -44,7 +44,8 @@ struct FluidSynthConfig {
     static FluidSynthConfig offline();
 };
 
-// Messages sent before the SoundFont is loaded wait in order and are played once it is.
+// Messages sent before the synthesizer has started and loaded its SoundFont wait in order and
+// are played once it has.
 // Every failure (no SoundFont, no audio driver, a synthesizer that does not start) leaves
 // a silent output that takes every message as a no-op and prints nothing.
 class FluidSynthOutput final : public MidiOutput {
@@ -54,8 +55,8 @@ public:
     FluidSynthOutput(const FluidSynthOutput&) = delete;
     FluidSynthOutput& operator=(const FluidSynthOutput&) = delete;
 
-    // Starts the synthesizer and its audio driver, and loads the SoundFont in the background
-    // so that the caller does not wait for it. Does nothing when already open.
+    // Starts the synthesizer and its audio driver and loads the SoundFont, all in the
+    // background so that the caller does not wait for them. Does nothing when already open.
     void open() override;
     void sendShortMessage(uint32_t packed) override;
     // Stops the sound at once and frees the synthesizer (waits for a load in progress).
@@ -64,9 +65,9 @@ public:
     // Waits until the SoundFont has loaded or failed to; true when the output now sounds.
     bool waitUntilReady();
     bool isSounding() const;
-    // The audio driver in use, empty when there is none.
+    // The audio driver in use, empty when there is none or it has not started yet.
     std::string audioDriver() const;
-    // The buffering asked of the audio driver in use; all zero when there is none.
+    // The buffering asked of the audio driver in use; all zero when there is none (yet).
     AudioBuffering buffering() const;
 
     // Offline playback only: renders `frames` stereo frames after waiting for the

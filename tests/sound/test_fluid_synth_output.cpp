@@ -177,6 +177,38 @@ private slots:
         QVERIFY2((drop >= 40) == silenced, qPrintable(QString("dropped %1 dB").arg(drop)));
     }
 
+    void channelsSoundWithoutSetUp_data()
+    {
+        QTest::addColumn<QList<uint>>("messages");
+
+        // Note On: status 0x90 + channel, key, velocity 100.
+        QTest::newRow("channel 3, no program change: the piano")
+            << QList<uint>{0x643C92};
+        QTest::newRow("channel 10, no program change: the drum kit's snare")
+            << QList<uint>{0x642699};
+        QTest::newRow("channel 4 after a program change to the violin")
+            << QList<uint>{0x28C3, 0x644C93};
+        QTest::newRow("channel 16 after its bank select and volume")
+            << QList<uint>{0x0000BF, 0x7F07BF, 0x643C9F};
+    }
+
+    // The SoundFont loads without choosing instruments; a channel must still play what a
+    // General MIDI synthesizer plays on it, whatever its first message.
+    void channelsSoundWithoutSetUp()
+    {
+        QFETCH(QList<uint>, messages);
+
+        FluidSynthOutput output(FluidSynthConfig::offline());
+        output.open();
+        for (uint message : messages)
+            output.sendShortMessage(message);
+        QVERIFY2(output.waitUntilReady(), kNoSoundFont);
+
+        const Loudness loudness = render(output, 0.3);
+        QVERIFY2(loudness.left + loudness.right > kAudibleRms,
+                 qPrintable(QString("RMS %1 / %2").arg(loudness.left).arg(loudness.right)));
+    }
+
     void closeThenReopen()
     {
         FluidSynthOutput output(FluidSynthConfig::offline());
@@ -262,13 +294,13 @@ private slots:
         FluidSynthOutput output(config);
         ConsoleCapture console;
         output.open();
+        const bool ready = output.waitUntilReady();
         const std::string driver = output.audioDriver();
         const double buffering = output.buffering().seconds();
-        const bool sounding = output.isSounding();
         useLikeTheProgram(output);
         QCOMPARE(console.text(), QByteArray());
 
-        QVERIFY(!sounding);
+        QVERIFY(!ready);
         QCOMPARE(driver, std::string());
         QCOMPARE(buffering, 0.0);
         float left = 1, right = 1;
@@ -282,6 +314,7 @@ private slots:
         FluidSynthOutput output(config);
         ConsoleCapture console;
         output.open();
+        output.waitUntilReady();
         const std::string driver = output.audioDriver();
         useLikeTheProgram(output);
         QCOMPARE(console.text(), QByteArray());
@@ -304,9 +337,9 @@ private slots:
 
         FluidSynthOutput output(config);
         output.open();
+        const bool ready = output.waitUntilReady();
         const std::string driver = output.audioDriver();
         const AudioBuffering buffering = output.buffering();
-        const bool ready = output.waitUntilReady();
         output.close();
 
         QCOMPARE(driver, std::string("alsa"));
