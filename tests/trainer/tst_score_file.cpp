@@ -405,8 +405,8 @@ void TestScoreFile::choosesWritableFolder()
     QCOMPARE(ScoreFile::defaultFolder(), QCoreApplication::applicationDirPath());
 }
 
-// A child saves two contents in turn as fast as it can and is killed at random moments: the
-// file must always be one of the two, whole.
+// A child saves two contents in turn as fast as it can and is killed at random moments while
+// it does: the file must always be one of the two, whole.
 void TestScoreFile::saveSurvivesKill()
 {
     QTemporaryDir dir;
@@ -432,7 +432,10 @@ void TestScoreFile::saveSurvivesKill()
         QProcess saver;
         saver.start(QStringLiteral(SCORE_SAVER_PATH), {dir.path()});
         QVERIFY2(saver.waitForStarted(), qPrintable(saver.errorString()));
-        QThread::usleep(random.bounded(2000u, 25000u));
+        // From its first completed save on, however long the process took to start on a
+        // busy machine, the saver is in its loop: the kill lands among saves.
+        QVERIFY2(saver.waitForReadyRead(10000), saver.readAllStandardError().constData());
+        QThread::usleep(random.bounded(0u, 15000u));
         saver.kill();
         QVERIFY(saver.waitForFinished());
         QVERIFY2(saver.exitStatus() == QProcess::CrashExit, saver.readAllStandardError().constData());
