@@ -142,13 +142,15 @@ public:
 private:
     bool takeByte(char byte, QString* reason)
     {
-        const bool lineFeedOfCrLf = afterCarriageReturn_ && byte == '\n';
-        afterCarriageReturn_ = byte == '\r';
-        if (lineFeedOfCrLf)
-            return true;
-        // A line ends at CR, CR LF, or LF alone (what editors on this platform write).
-        if (byte == '\r' || byte == '\n')
+        // A line ends at CR, and a line feed is ignored wherever it stands. A file whose
+        // lines end with LF alone (what editors on this platform write) holds no CR: until
+        // the first CR, a line feed ends the line too, or its 68 scores would read as one.
+        if (byte == '\r') {
+            carriageReturnSeen_ = true;
             return endLine(reason);
+        }
+        if (byte == '\n')
+            return carriageReturnSeen_ ? true : endLine(reason);
         line_.append(byte);
         return true;
     }
@@ -179,7 +181,7 @@ private:
     Scores& scores_;
     QByteArray line_;
     int lineIndex_ = 0;
-    bool afterCarriageReturn_ = false;
+    bool carriageReturnSeen_ = false; // from the first CR on, only CR ends a line
 };
 
 } // namespace

@@ -26,7 +26,8 @@ public:
     QString path() const;
 
     // Reads the 68 scores, creating the file with 68 zero scores first when it is missing.
-    // Lines end at CR, CR LF or LF; missing lines read as 0, lines after the 68th are ignored.
+    // Lines end at CR (a line feed is ignored), or at LF alone until the file's first CR;
+    // missing lines read as 0, lines after the 68th are ignored.
     // On failure returns false, leaves `scores` and the file as they were and sets `error`
     // to a French sentence naming the file and the reason.
     bool ReadScores(Scores& scores, QString* error) const;

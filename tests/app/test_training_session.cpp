@@ -349,6 +349,10 @@ void TestTrainingSession::countdownText_data()
     QTest::newRow("German comma") << 0.99 << "de_DE" << "0";
     QTest::newRow("thirty seconds") << 29.96 << "en_US" << "30";
     QTest::newRow("a late tick") << -0.04 << "en_US" << "0";
+    QTest::newRow("Swedish late tick, minus sign of its own") << -1.6 << "sv_SE" << "-1";
+    QTest::newRow("Egyptian Arabic, Arabic-Indic digits") << 4.93 << "ar_EG" << "4";
+    QTest::newRow("Persian, separator of its own") << 3.4 << "fa_IR" << "3";
+    QTest::newRow("Bengali digits") << 7.0 << "bn_BD" << "7";
 }
 
 void TestTrainingSession::countdownText()

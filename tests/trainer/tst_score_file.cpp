@@ -208,10 +208,13 @@ void TestScoreFile::lineEnds_data()
     QTest::newRow("LF alone") << QByteArray("1\n2\n3\n") << QList<int>{1, 2, 3};
     QTest::newRow("no end on last line") << QByteArray("1\r\n2\r\n3") << QList<int>{1, 2, 3};
     QTest::newRow("LF alone, no end on last line") << QByteArray("1\n2\n3") << QList<int>{1, 2, 3};
-    QTest::newRow("mixed") << QByteArray("1\r\n2\n3\r4") << QList<int>{1, 2, 3, 4};
+    QTest::newRow("LF inside a CR file is ignored") << QByteArray("1\r\n2\n3\r4") << QList<int>{1, 23, 4};
+    QTest::newRow("stray LFs in a CR LF file") << QByteArray("1\r\n\n2\r\n3\n\r4\r\n")
+                                               << QList<int>{1, 2, 3, 4};
+    QTest::newRow("LF lines until the first CR") << QByteArray("1\n2\r\n3\n4") << QList<int>{1, 2, 34};
     QTest::newRow("empty line") << QByteArray("1\r\n\r\n3\r\n") << QList<int>{1, 0, 3};
     QTest::newRow("blank line") << QByteArray("1\r\n \t \r\n3\r\n") << QList<int>{1, 0, 3};
-    QTest::newRow("LF after CR LF starts a line") << QByteArray("1\r\n\n3") << QList<int>{1, 0, 3};
+    QTest::newRow("LF after CR LF belongs to no line") << QByteArray("1\r\n\n3") << QList<int>{1, 3};
     QTest::newRow("empty file") << QByteArray() << QList<int>{};
 
     QByteArray longLine(10000, ' ');
