@@ -292,6 +292,8 @@ void Form1::buildControlBar()
     HScroll1->setSingleStep(1);
     HScroll1->setPageStep(1);
     HScroll1->setAccessibleName(QStringLiteral("Rythme"));
+    // Only the two arrows change the rhythm: no menu jumping to either end.
+    HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     place(HScroll1, layout::kHScroll1);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
 
@@ -424,12 +426,14 @@ void Form1::Command3_Click()
     Label6->setVisible(false);
     setButtonStates(true, false, false, true);
     if (askToSave_) {
+        // Cleared before asking: a close that comes while the question is open (the
+        // desktop session ending) runs Stop again, and must not ask a second time.
+        askToSave_ = false;
         if (askToKeepSession()) {
             QString error;
             if (!scoreFile_.SaveScores(noteTable_, &error))
                 reportScoreError(error);
         }
-        askToSave_ = false;
     }
 }
 
@@ -437,12 +441,28 @@ void Form1::Command4_Click()
 {
     RichTextBox1->setVisible(true);
     Command5->setVisible(true);
+    // The keyboard follows the eye: the arrows and page keys scroll the help, and nothing
+    // covered by it keeps the focus (see focusNextPrevChild).
+    RichTextBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::Command5_Click()
 {
     RichTextBox1->setVisible(false);
     Command5->setVisible(false);
+    Command4->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    // While the help covers the window, Tab goes between the help and its close button
+    // only: a button behind the help must not be pressed unseen.
+    if (RichTextBox1->isVisible()) {
+        QWidget* other = RichTextBox1->hasFocus() ? static_cast<QWidget*>(Command5) : RichTextBox1;
+        other->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Form1::HScroll1_Change()

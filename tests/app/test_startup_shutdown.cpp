@@ -21,6 +21,7 @@ private slots:
     void closeWithoutTrainingAsksNothing();
     void closeDuringTraining_data();
     void closeDuringTraining();
+    void closeWhileStopAsks();
 
 private:
     QByteArray scoreFileBytes() const;
@@ -150,6 +151,34 @@ void TestStartupShutdown::closeDuringTraining()
         expected.replace(0, 1, "20");
     QCOMPARE(scoreFileBytes(), expected);
     QCOMPARE(form.mode(), Mode::Discovery);
+}
+
+// The desktop session ends while Stop's question is open: the window closes, and its
+// unload runs Stop again, which must not ask a second time nor save twice.
+void TestStartupShutdown::closeWhileStopAsks()
+{
+    Form1Services services = fakes_.services(folder_.path());
+    Form1* window = nullptr;
+    int questions = 0;
+    services.askToKeepSession = [&] {
+        ++questions;
+        if (questions == 1)
+            window->close();
+        return true;
+    };
+    services.reportScoreError = [](const QString& message) { QFAIL(qPrintable(message)); };
+    Form1 form(std::move(services));
+    window = &form;
+    form.show();
+    form.Command1_Click();
+    form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000); // finds the lowest Do
+
+    form.Command3_Click();
+    QCOMPARE(questions, 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(scoreFileBytes(), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
+    QVERIFY(form.close());
+    QCOMPARE(questions, 1);
 }
 
 QTEST_MAIN(TestStartupShutdown)

@@ -3,6 +3,7 @@
 
 #include "support/fakes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private slots:
     void firstOpeningShowsTheTitle();
     void secondOpeningShowsTheSameDocumentWhereItWas();
     void helpButtonDisabledDuringTraining();
+    void keyboardStaysWithTheOpenHelp();
 
 private:
     void open();
@@ -213,6 +215,38 @@ void TestHelpPanel::helpButtonDisabledDuringTraining()
     form_->Command3_Click();
     QVERIFY(form_->Command4->isEnabled());
     open();
+}
+
+// Tab must not reach a button hidden behind the help, where Space would start training
+// unseen; the help's own keys still work.
+void TestHelpPanel::keyboardStaysWithTheOpenHelp()
+{
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    open();
+    QVERIFY(isHelpBoxOrInside(QApplication::focusWidget(), *form_));
+    const QStringList before = windowState(*form_);
+
+    bool reachedClose = false;
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), press % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(isHelpBoxOrInside(focus, *form_) || focus == form_->Command5,
+                 qPrintable(focus ? focus->objectName() : QStringLiteral("no focus")));
+        reachedClose = reachedClose || focus == form_->Command5;
+        if (focus != form_->Command5)
+            QTest::keyClick(focus, Qt::Key_Space);
+    }
+    QVERIFY(reachedClose);
+    QCOMPARE(windowState(*form_), before);
+
+    form_->Command5->setFocus();
+    QTest::keyClick(form_->Command5, Qt::Key_Space);
+    QVERIFY(form_->RichTextBox1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), form_->Command4);
+    QTest::keyClick(form_->Command4, Qt::Key_Tab); // the window's own order again
+    QVERIFY(QApplication::focusWidget() != form_->Command4);
+    QVERIFY(!isHelpBoxOrInside(QApplication::focusWidget(), *form_));
 }
 
 QTEST_MAIN(TestHelpPanel)
