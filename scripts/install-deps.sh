@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libfluidsynth-dev libasound2-dev libglib2.0-dev
   libbenchmark-dev
-  # run: a General MIDI SoundFont for the synthesizer, the platform's plugin
+  # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
   # test and look: a headless X server, a few tools to click and take pictures
   xvfb xauth xdotool imagemagick
