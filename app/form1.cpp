@@ -431,8 +431,12 @@ void Form1::Command3_Click()
         askToSave_ = false;
         if (askToKeepSession()) {
             QString error;
-            if (!scoreFile_.SaveScores(noteTable_, &error))
+            if (!scoreFile_.SaveScores(noteTable_, &error)) {
                 reportScoreError(error);
+                // The session's scores are still here: closing the window asks again, so
+                // that they can be saved once the cause (a full disk...) is gone.
+                askToSave_ = true;
+            }
         }
     }
 }

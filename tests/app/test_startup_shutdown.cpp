@@ -2,11 +2,14 @@
 
 #include "support/fakes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace vonel;
 
@@ -22,6 +25,7 @@ private slots:
     void closeDuringTraining_data();
     void closeDuringTraining();
     void closeWhileStopAsks();
+    void failedSaveAsksAgainAtClose();
 
 private:
     QByteArray scoreFileBytes() const;
@@ -179,6 +183,42 @@ void TestStartupShutdown::closeWhileStopAsks()
     QCOMPARE(scoreFileBytes(), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
     QVERIFY(form.close());
     QCOMPARE(questions, 1);
+}
+
+// Yes at Stop, but the save fails: the scores are not lost, closing the window offers to
+// save them again.
+void TestStartupShutdown::failedSaveAsksAgainAtClose()
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString path = folder->path();
+    Form1Services services = fakes_.services(path);
+    int questions = 0;
+    QStringList errors;
+    services.askToKeepSession = [&] {
+        ++questions;
+        return true; // Yes
+    };
+    services.reportScoreError = [&](const QString& message) { errors << message; };
+    Form1 form(std::move(services));
+    form.show();
+    form.Command1_Click();
+    form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000); // finds the lowest Do
+
+    folder.reset(); // the folder is gone: the save cannot be written
+    form.Command3_Click();
+    QCOMPARE(questions, 1);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("Vonel.ini")), qPrintable(errors.first()));
+
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(form.close());
+    QCOMPARE(questions, 2);
+    QCOMPARE(errors.size(), 1);
+    QFile saved(QDir(path).filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
+    saved.close();
+    QVERIFY(QDir(path).removeRecursively());
 }
 
 QTEST_MAIN(TestStartupShutdown)
