@@ -1,10 +1,13 @@
 #include "sound/fluid_synth_output.h"
 
+#include "sound/fluid_synth_library.h"
 #include "sound/quiet_sound_libraries.h"
 #include "sound/short_message.h"
 
-#include <fluidsynth.h>
+#include <QAbstractEventDispatcher>
+#include <QTimer>
 
+#include <algorithm>
 #include <bitset>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +21,9 @@ namespace {
 constexpr int kPanController = 10;
 constexpr int kResetAllControllers = 121;
 constexpr int kMidiChannels = 16;
+
+// How long the sound's start waits once the event loop is first idle.
+constexpr int kSettleAfterIdleMs = 50;
 
 // Far more than the program's two channels ever hold at once; each voice costs memory.
 constexpr int kPolyphony = 64;
@@ -45,11 +51,11 @@ std::vector<std::string> existingFiles(const std::vector<std::string>& paths)
 // at the extremes just the same.
 float fullPanShift(int pan) { return (pan - 64) * 500.0f / 64.0f; }
 
-void followPanController(fluid_synth_t* synth, int channel)
+void followPanController(const FluidSynthLibrary& fs, fluid_synth_t* synth, int channel)
 {
     int pan = 64;
-    if (fluid_synth_get_cc(synth, channel, kPanController, &pan) == FLUID_OK)
-        fluid_synth_set_gen(synth, channel, GEN_PAN, fullPanShift(pan));
+    if (fs.fluid_synth_get_cc(synth, channel, kPanController, &pan) == FLUID_OK)
+        fs.fluid_synth_set_gen(synth, channel, GEN_PAN, fullPanShift(pan));
 }
 
 // The SoundFont loads with no instrument chosen, so that only what a channel plays is read
@@ -58,14 +64,15 @@ void followPanController(fluid_synth_t* synth, int channel)
 // standard kit on the percussion channel) on its first message.
 class PresetChoice {
 public:
-    void beforePlaying(fluid_synth_t* synth, const ChannelMessage& message)
+    void beforePlaying(const FluidSynthLibrary& fs, fluid_synth_t* synth,
+                       const ChannelMessage& message)
     {
         const std::size_t channel = message.channel;
         if (channel >= chosen_.size() || chosen_[channel])
             return;
         chosen_[channel] = true;
         if (message.kind != ChannelMessageKind::ProgramChange)
-            fluid_synth_program_change(synth, message.channel, 0);
+            fs.fluid_synth_program_change(synth, message.channel, 0);
     }
     void reset() { chosen_.reset(); }
 
@@ -73,45 +80,46 @@ private:
     std::bitset<kMidiChannels> chosen_;
 };
 
-void play(fluid_synth_t* synth, const ChannelMessage& message)
+void play(const FluidSynthLibrary& fs, fluid_synth_t* synth, const ChannelMessage& message)
 {
     const int channel = message.channel;
     switch (message.kind) {
     case ChannelMessageKind::NoteOff:
-        fluid_synth_noteoff(synth, channel, message.number);
+        fs.fluid_synth_noteoff(synth, channel, message.number);
         break;
     case ChannelMessageKind::NoteOn: // velocity 0 is a Note Off, as FluidSynth knows
-        fluid_synth_noteon(synth, channel, message.number, message.value);
+        fs.fluid_synth_noteon(synth, channel, message.number, message.value);
         break;
     case ChannelMessageKind::PolyPressure:
-        fluid_synth_key_pressure(synth, channel, message.number, message.value);
+        fs.fluid_synth_key_pressure(synth, channel, message.number, message.value);
         break;
     case ChannelMessageKind::ControlChange:
-        fluid_synth_cc(synth, channel, message.number, message.value);
+        fs.fluid_synth_cc(synth, channel, message.number, message.value);
         if (message.number == kPanController || message.number == kResetAllControllers)
-            followPanController(synth, channel);
+            followPanController(fs, synth, channel);
         break;
     case ChannelMessageKind::ProgramChange:
-        fluid_synth_program_change(synth, channel, message.number);
+        fs.fluid_synth_program_change(synth, channel, message.number);
         break;
     case ChannelMessageKind::ChannelPressure:
-        fluid_synth_channel_pressure(synth, channel, message.value);
+        fs.fluid_synth_channel_pressure(synth, channel, message.value);
         break;
     case ChannelMessageKind::PitchBend:
-        fluid_synth_pitch_bend(synth, channel, message.value);
+        fs.fluid_synth_pitch_bend(synth, channel, message.value);
         break;
     }
 }
 
-void applyDriverChoice(fluid_settings_t* settings, const AudioDriverChoice& choice)
+void applyDriverChoice(const FluidSynthLibrary& fs, fluid_settings_t* settings,
+                       const AudioDriverChoice& choice)
 {
-    fluid_settings_setstr(settings, "audio.driver", choice.name.c_str());
+    fs.fluid_settings_setstr(settings, "audio.driver", choice.name.c_str());
     const std::string deviceKey = "audio." + choice.name + ".device";
-    if (fluid_settings_get_type(settings, deviceKey.c_str()) == FLUID_STR_TYPE)
-        fluid_settings_setstr(settings, deviceKey.c_str(), choice.device.c_str());
-    fluid_settings_setint(settings, "audio.period-size", choice.periodFrames);
+    if (fs.fluid_settings_get_type(settings, deviceKey.c_str()) == FLUID_STR_TYPE)
+        fs.fluid_settings_setstr(settings, deviceKey.c_str(), choice.device.c_str());
+    fs.fluid_settings_setint(settings, "audio.period-size", choice.periodFrames);
     if (choice.periods >= 2)
-        fluid_settings_setint(settings, "audio.periods", choice.periods);
+        fs.fluid_settings_setint(settings, "audio.periods", choice.periods);
 }
 
 } // namespace
@@ -119,6 +127,7 @@ void applyDriverChoice(fluid_settings_t* settings, const AudioDriverChoice& choi
 FluidSynthConfig FluidSynthConfig::system()
 {
     FluidSynthConfig config;
+    config.library = FluidSynthLibrary::systemFileName();
     // The user's system-wide choice first, then the General MIDI SoundFonts Debian ships.
     config.soundFonts = {
         "/usr/share/sounds/sf2/default-GM.sf2",
@@ -143,8 +152,10 @@ FluidSynthConfig FluidSynthConfig::offline()
     return config;
 }
 
-// The synthesizer and its audio driver, each null until started.
+// The synthesizer and its audio driver, each null until started, and the library they
+// come from.
 struct Synthesizer {
+    FluidSynthLibrary fs;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
@@ -154,11 +165,11 @@ struct Synthesizer {
     void release()
     {
         if (driver != nullptr)
-            delete_fluid_audio_driver(driver);
+            fs.delete_fluid_audio_driver(driver);
         if (synth != nullptr)
-            delete_fluid_synth(synth);
+            fs.delete_fluid_synth(synth);
         if (settings != nullptr)
-            delete_fluid_settings(settings);
+            fs.delete_fluid_settings(settings);
         *this = {};
     }
 };
@@ -170,7 +181,10 @@ struct FluidSynthOutput::Engine {
 
     bool start(Synthesizer& started) const;
     bool startAudioDriver(Synthesizer& started) const;
-    bool loadSoundFont(fluid_synth_t* synth, const std::vector<std::string>& soundFonts) const;
+    bool loadSoundFont(const Synthesizer& started,
+                       const std::vector<std::string>& soundFonts) const;
+    void startWhenIdle();
+    void startLoader();
     void startAndLoad(std::vector<std::string> soundFonts);
     void playLocked(const ChannelMessage& message);
     void releaseLocked();
@@ -183,20 +197,31 @@ struct FluidSynthOutput::Engine {
     Synthesizer synthesizer;
     PresetChoice presets;
     std::vector<ChannelMessage> waiting; // sent while the synthesizer starts
+    std::vector<std::string> soundFontsToLoad; // while the start waits for an idle moment
+
+    // The owner's thread only.
     std::thread loader;
+    QMetaObject::Connection whenIdle;
+    std::unique_ptr<QTimer> atLatest;
 };
 
 bool FluidSynthOutput::Engine::start(Synthesizer& started) const
 {
-    started.settings = new_fluid_settings();
+    const std::optional<FluidSynthLibrary> library = FluidSynthLibrary::load(config.library);
+    if (!library)
+        return false;
+    const FluidSynthLibrary& fs = started.fs = *library;
+    quietSoundLibraries(fs);
+
+    started.settings = fs.new_fluid_settings();
     if (started.settings == nullptr)
         return false;
-    fluid_settings_setnum(started.settings, "synth.sample-rate", config.sampleRate);
-    fluid_settings_setint(started.settings, "synth.polyphony", kPolyphony);
+    fs.fluid_settings_setnum(started.settings, "synth.sample-rate", config.sampleRate);
+    fs.fluid_settings_setint(started.settings, "synth.polyphony", kPolyphony);
     // Only the samples of the instruments selected on a channel are read and kept: a few
     // megabytes of piano rather than the whole SoundFont.
-    fluid_settings_setint(started.settings, "synth.dynamic-sample-loading", 1);
-    started.synth = new_fluid_synth(started.settings);
+    fs.fluid_settings_setint(started.settings, "synth.dynamic-sample-loading", 1);
+    started.synth = fs.new_fluid_synth(started.settings);
     if (started.synth == nullptr)
         return false;
     return config.playback == FluidSynthConfig::Playback::Offline || startAudioDriver(started);
@@ -205,15 +230,16 @@ bool FluidSynthOutput::Engine::start(Synthesizer& started) const
 bool FluidSynthOutput::Engine::startAudioDriver(Synthesizer& started) const
 {
     for (const AudioDriverChoice& choice : config.audioDrivers) {
-        applyDriverChoice(started.settings, choice);
-        started.driver = new_fluid_audio_driver(started.settings, started.synth);
+        const FluidSynthLibrary& fs = started.fs;
+        applyDriverChoice(fs, started.settings, choice);
+        started.driver = fs.new_fluid_audio_driver(started.settings, started.synth);
         if (started.driver == nullptr)
             continue;
         started.driverName = choice.name;
         double sampleRate = 0;
-        fluid_settings_getint(started.settings, "audio.period-size",
-                              &started.buffering.periodFrames);
-        fluid_settings_getnum(started.settings, "synth.sample-rate", &sampleRate);
+        fs.fluid_settings_getint(started.settings, "audio.period-size",
+                                 &started.buffering.periodFrames);
+        fs.fluid_settings_getnum(started.settings, "synth.sample-rate", &sampleRate);
         started.buffering.periods = choice.periods;
         started.buffering.sampleRate = sampleRate;
         return true;
@@ -221,23 +247,69 @@ bool FluidSynthOutput::Engine::startAudioDriver(Synthesizer& started) const
     return false;
 }
 
-bool FluidSynthOutput::Engine::loadSoundFont(fluid_synth_t* synth,
+bool FluidSynthOutput::Engine::loadSoundFont(const Synthesizer& started,
                                              const std::vector<std::string>& soundFonts) const
 {
     for (const std::string& path : soundFonts) {
         // No instrument is chosen yet: see PresetChoice.
-        if (fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED)
+        if (started.fs.fluid_synth_sfload(started.synth, path.c_str(), 0) != FLUID_FAILED)
             return true;
     }
     return false;
 }
 
-// Runs on the loading thread: starting the synthesizer, its audio output and reading the
-// SoundFont take tens of milliseconds that the window's start does not wait for.
+// The window's start (its libraries, fonts and first paint) and the sound's (some forty
+// libraries, the synthesizer, the SoundFont) slow each other down badly, even on two cores:
+// the sound starts a moment after the owner's event loop first has nothing left to do (the
+// window's first paint can still be on its way from the display server then), or after
+// startAtLatestMs. A caller without an event loop gets it at once.
+void FluidSynthOutput::Engine::startWhenIdle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) {
+        startLoader();
+        return;
+    }
+    atLatest = std::make_unique<QTimer>();
+    atLatest->setSingleShot(true);
+    QObject::connect(atLatest.get(), &QTimer::timeout, [this] { startLoader(); });
+    atLatest->start(config.startAtLatestMs);
+    whenIdle = QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+        [this] { atLatest->start(std::min(kSettleAfterIdleMs, config.startAtLatestMs)); },
+        Qt::SingleShotConnection);
+}
+
+// Starts the loading thread if the start is still to come.
+void FluidSynthOutput::Engine::startLoader()
+{
+    QObject::disconnect(whenIdle);
+    if (atLatest)
+        atLatest->stop();
+    std::vector<std::string> soundFonts;
+    {
+        const std::lock_guard lock(mutex);
+        soundFonts.swap(soundFontsToLoad);
+    }
+    if (soundFonts.empty())
+        return;
+    try {
+        loader = std::thread(&Engine::startAndLoad, this, std::move(soundFonts));
+    } catch (const std::system_error&) {
+        // No thread to start the synthesizer on: silent, like any other failure.
+        const std::lock_guard lock(mutex);
+        waiting.clear();
+        state = State::Silent;
+    }
+}
+
+// Runs on the loading thread: loading FluidSynth, starting the synthesizer and its audio
+// output and reading the SoundFont take tens of milliseconds that the window's start does
+// not wait for.
 void FluidSynthOutput::Engine::startAndLoad(std::vector<std::string> soundFonts)
 {
     Synthesizer started;
-    const bool sounds = start(started) && loadSoundFont(started.synth, soundFonts);
+    const bool sounds = start(started) && loadSoundFont(started, soundFonts);
 
     const std::lock_guard lock(mutex);
     if (sounds) {
@@ -254,8 +326,8 @@ void FluidSynthOutput::Engine::startAndLoad(std::vector<std::string> soundFonts)
 
 void FluidSynthOutput::Engine::playLocked(const ChannelMessage& message)
 {
-    presets.beforePlaying(synthesizer.synth, message);
-    play(synthesizer.synth, message);
+    presets.beforePlaying(synthesizer.fs, synthesizer.synth, message);
+    play(synthesizer.fs, synthesizer.synth, message);
 }
 
 void FluidSynthOutput::Engine::releaseLocked()
@@ -274,22 +346,19 @@ FluidSynthOutput::~FluidSynthOutput() { close(); }
 void FluidSynthOutput::open()
 {
     Engine& e = *engine_;
-    const std::lock_guard lock(e.mutex);
-    if (e.state != Engine::State::Closed)
-        return;
-    e.state = Engine::State::Silent;
-    quietSoundLibraries();
-
-    // Nothing starts without a SoundFont to play.
-    std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
-    if (soundFonts.empty())
-        return;
-    try {
-        e.loader = std::thread(&Engine::startAndLoad, &e, std::move(soundFonts));
-        e.state = Engine::State::Loading;
-    } catch (const std::system_error&) {
-        // No thread to start the synthesizer on: silent, like any other failure.
+    {
+        const std::lock_guard lock(e.mutex);
+        if (e.state != Engine::State::Closed)
+            return;
+        e.state = Engine::State::Silent;
+        // Nothing starts without a SoundFont to play.
+        std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
+        if (soundFonts.empty())
+            return;
+        e.soundFontsToLoad = std::move(soundFonts);
+        e.state = Engine::State::Loading; // messages wait from now on
     }
+    e.startWhenIdle();
 }
 
 void FluidSynthOutput::sendShortMessage(uint32_t packed)
@@ -308,16 +377,20 @@ void FluidSynthOutput::sendShortMessage(uint32_t packed)
 void FluidSynthOutput::close()
 {
     Engine& e = *engine_;
+    QObject::disconnect(e.whenIdle);
+    e.atLatest.reset();
     if (e.loader.joinable())
         e.loader.join();
     const std::lock_guard lock(e.mutex);
     e.releaseLocked();
     e.waiting.clear();
+    e.soundFontsToLoad.clear();
     e.state = Engine::State::Closed;
 }
 
 bool FluidSynthOutput::waitUntilReady()
 {
+    engine_->startLoader();
     if (engine_->loader.joinable())
         engine_->loader.join();
     return isSounding();
@@ -349,7 +422,9 @@ bool FluidSynthOutput::render(int frames, float* left, float* right)
     const std::lock_guard lock(engine_->mutex);
     if (engine_->state != Engine::State::Ready)
         return false;
-    return fluid_synth_write_float(engine_->synthesizer.synth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
+    const Synthesizer& synthesizer = engine_->synthesizer;
+    return synthesizer.fs.fluid_synth_write_float(synthesizer.synth, frames, left, 0, 1, right,
+                                                  0, 1) == FLUID_OK;
 }
 
 } // namespace vonel

@@ -33,10 +33,14 @@ struct FluidSynthConfig {
         Offline,     // no audio device: the sound is pulled with FluidSynthOutput::render
     };
 
+    std::string library;                 // FluidSynth's shared library, loaded at open
     std::vector<std::string> soundFonts; // tried in order, the first that loads is used
     std::vector<AudioDriverChoice> audioDrivers;
     Playback playback = Playback::AudioDevice;
     double sampleRate = 48000; // the rate sound servers and most devices run at
+    // The start waits for the caller's event loop to be idle, or this long at most (an
+    // event loop that is never idle still gets its sound).
+    int startAtLatestMs = 1000;
 
     // The system's General MIDI SoundFonts and the platform's audio outputs.
     static FluidSynthConfig system();
@@ -45,9 +49,9 @@ struct FluidSynthConfig {
 };
 
 // Messages sent before the synthesizer has started and loaded its SoundFont wait in order and
-// are played once it has.
-// Every failure (no SoundFont, no audio driver, a synthesizer that does not start) leaves
-// a silent output that takes every message as a no-op and prints nothing.
+// are played once it has. Every failure (no FluidSynth library, no SoundFont, no audio
+// driver, a synthesizer that does not start) leaves a silent output that takes every
+// message as a no-op and prints nothing.
 class FluidSynthOutput final : public MidiOutput {
 public:
     explicit FluidSynthOutput(FluidSynthConfig config);
@@ -55,14 +59,16 @@ public:
     FluidSynthOutput(const FluidSynthOutput&) = delete;
     FluidSynthOutput& operator=(const FluidSynthOutput&) = delete;
 
-    // Starts the synthesizer and its audio driver and loads the SoundFont, all in the
-    // background so that the caller does not wait for them. Does nothing when already open.
+    // Loads FluidSynth, starts the synthesizer and its audio driver and loads the SoundFont,
+    // all in the background so that the caller does not wait for them, and only once the
+    // caller's event loop (if it has one) is idle. Does nothing when already open.
     void open() override;
     void sendShortMessage(uint32_t packed) override;
     // Stops the sound at once and frees the synthesizer (waits for a load in progress).
     void close() override;
 
-    // Waits until the SoundFont has loaded or failed to; true when the output now sounds.
+    // Starts at once if the start still waits for an idle moment, then waits until the
+    // SoundFont has loaded or failed to; true when the output now sounds.
     bool waitUntilReady();
     bool isSounding() const;
     // The audio driver in use, empty when there is none or it has not started yet.

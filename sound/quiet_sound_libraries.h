@@ -3,10 +3,12 @@
 
 namespace vonel {
 
+struct FluidSynthLibrary;
+
 // The program shows no sound failure, so no library may print one either: FluidSynth's log,
 // ALSA's error reports, and GLib's log of libraries without a log domain of their own
 // (the instrument loader FluidSynth falls back on reports a file it cannot read there).
-// Safe to call often; takes effect once for the whole process.
-void quietSoundLibraries();
+// Safe to call often, from any thread; takes effect once for the whole process.
+void quietSoundLibraries(const FluidSynthLibrary& library);
 
 } // namespace vonel

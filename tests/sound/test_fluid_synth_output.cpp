@@ -4,12 +4,16 @@
 #include "sound/fluid_synth_output.h"
 #include "sound/midi_voice.h"
 
+#include <QEventLoop>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QTest>
 
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace vonel;
@@ -209,6 +213,56 @@ private slots:
                  qPrintable(QString("RMS %1 / %2").arg(loudness.left).arg(loudness.right)));
     }
 
+    // The sound waits for the caller's event loop to be idle before it starts, so that it
+    // does not slow the window's first paint; messages sent meanwhile are kept.
+    void startWaitsForAnIdleEventLoop()
+    {
+        FluidSynthConfig config = FluidSynthConfig::offline();
+        config.startAtLatestMs = 600'000; // only an idle moment starts it here
+        FluidSynthOutput output(config);
+        MidiVoice voice(output);
+        voice.OpenMidiVoice();
+        voice.PlayNote(48);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // far longer than a start
+        QVERIFY(!output.isSounding());
+
+        QEventLoop loop; // blocks when idle, as the program's does
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (output.isSounding())
+                loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY(output.isSounding());
+        QVERIFY(render(output, 0.3).left > kAudibleRms);
+    }
+
+    // QTest::qWait runs events without ever blocking: the start comes when its time is up.
+    void startComesAtLatestWithoutAnIdleMoment()
+    {
+        FluidSynthConfig config = FluidSynthConfig::offline();
+        config.startAtLatestMs = 200;
+        FluidSynthOutput output(config);
+        MidiVoice voice(output);
+        voice.OpenMidiVoice();
+        voice.PlayNote(48);
+        QTRY_VERIFY_WITH_TIMEOUT(output.isSounding(), 20000);
+        QVERIFY(render(output, 0.3).left > kAudibleRms);
+    }
+
+    void closeBeforeTheStartCancelsIt()
+    {
+        FluidSynthOutput output(FluidSynthConfig::offline());
+        output.open();
+        output.close();
+        QTest::qWait(100);
+        QVERIFY(!output.isSounding());
+        output.open(); // and a new open starts afresh
+        QVERIFY2(output.waitUntilReady(), kNoSoundFont);
+    }
+
     void closeThenReopen()
     {
         FluidSynthOutput output(FluidSynthConfig::offline());
@@ -307,10 +361,24 @@ private slots:
         QVERIFY(!output.render(1, &left, &right));
     }
 
-    void missingSoundFontLeavesASilentOutput()
+    void missingPieceLeavesASilentOutput_data()
     {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("SoundFont") << "SoundFont";
+        QTest::newRow("FluidSynth library") << "library";
+        QTest::newRow("FluidSynth library by path") << "library path";
+    }
+
+    void missingPieceLeavesASilentOutput()
+    {
+        QFETCH(QString, missing);
         FluidSynthConfig config = FluidSynthConfig::system();
-        config.soundFonts = {"/nonexistent/vonel/missing.sf2"};
+        if (missing == "SoundFont")
+            config.soundFonts = {"/nonexistent/vonel/missing.sf2"};
+        else if (missing == "library")
+            config.library = "libvonel-no-such-synthesizer.so.3";
+        else
+            config.library = "/nonexistent/vonel/libfluidsynth.so.3";
         FluidSynthOutput output(config);
         ConsoleCapture console;
         output.open();
