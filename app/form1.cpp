@@ -432,10 +432,11 @@ void Form1::Command3_Click()
         if (askToKeepSession()) {
             QString error;
             if (!scoreFile_.SaveScores(noteTable_, &error)) {
-                reportScoreError(error);
                 // The session's scores are still here: closing the window asks again, so
-                // that they can be saved once the cause (a full disk...) is gone.
+                // that they can be saved once the cause (a full disk...) is gone; even a
+                // close that comes while the message below is open.
                 askToSave_ = true;
+                reportScoreError(error);
             }
         }
     }

@@ -26,6 +26,7 @@ private slots:
     void closeDuringTraining();
     void closeWhileStopAsks();
     void failedSaveAsksAgainAtClose();
+    void closeWhileTheSaveErrorShows();
 
 private:
     QByteArray scoreFileBytes() const;
@@ -214,6 +215,45 @@ void TestStartupShutdown::failedSaveAsksAgainAtClose()
     QVERIFY(form.close());
     QCOMPARE(questions, 2);
     QCOMPARE(errors.size(), 1);
+    QFile saved(QDir(path).filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
+    saved.close();
+    QVERIFY(QDir(path).removeRecursively());
+}
+
+// The desktop session ends while the message about the failed save is open: the close's
+// Stop still offers to save the session.
+void TestStartupShutdown::closeWhileTheSaveErrorShows()
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString path = folder->path();
+    Form1Services services = fakes_.services(path);
+    Form1* window = nullptr;
+    int questions = 0;
+    QStringList errors;
+    services.askToKeepSession = [&] {
+        ++questions;
+        return true; // Yes
+    };
+    services.reportScoreError = [&](const QString& message) {
+        errors << message;
+        if (errors.size() == 1) {
+            QVERIFY(QDir().mkpath(path));
+            window->close();
+        }
+    };
+    Form1 form(std::move(services));
+    window = &form;
+    form.show();
+    form.Command1_Click();
+    form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000); // finds the lowest Do
+
+    folder.reset(); // the folder is gone: the save cannot be written
+    form.Command3_Click();
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(questions, 2);
+    QVERIFY(!form.isVisible());
     QFile saved(QDir(path).filePath(QStringLiteral("Vonel.ini")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
