@@ -5,10 +5,10 @@
 #include "sound/short_message.h"
 
 #include <QAbstractEventDispatcher>
-#include <QTimer>
 
-#include <algorithm>
 #include <bitset>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -23,7 +23,7 @@ constexpr int kResetAllControllers = 121;
 constexpr int kMidiChannels = 16;
 
 // How long the sound's start waits once the event loop is first idle.
-constexpr int kSettleAfterIdleMs = 50;
+constexpr std::chrono::milliseconds kSettleAfterIdle{50};
 
 // Far more than the program's two channels ever hold at once; each voice costs memory.
 constexpr int kPolyphony = 64;
@@ -176,6 +176,8 @@ struct Synthesizer {
 
 struct FluidSynthOutput::Engine {
     enum class State { Closed, Loading, Ready, Silent };
+    // When the loading thread may begin its work.
+    enum class Go { Wait, AfterSettling, Now, Cancel };
 
     explicit Engine(FluidSynthConfig c) : config(std::move(c)) {}
 
@@ -183,8 +185,9 @@ struct FluidSynthOutput::Engine {
     bool startAudioDriver(Synthesizer& started) const;
     bool loadSoundFont(const Synthesizer& started,
                        const std::vector<std::string>& soundFonts) const;
-    void startWhenIdle();
-    void startLoader();
+    void run(std::vector<std::string> soundFonts);
+    bool waitForTheGo();
+    void signal(Go go);
     void startAndLoad(std::vector<std::string> soundFonts);
     void playLocked(const ChannelMessage& message);
     void releaseLocked();
@@ -193,16 +196,16 @@ struct FluidSynthOutput::Engine {
     // Guards everything below against the loading thread; the owner's calls come from one
     // thread.
     mutable std::mutex mutex;
+    std::condition_variable goChanged;
+    Go go = Go::Wait;
     State state = State::Closed;
     Synthesizer synthesizer;
     PresetChoice presets;
     std::vector<ChannelMessage> waiting; // sent while the synthesizer starts
-    std::vector<std::string> soundFontsToLoad; // while the start waits for an idle moment
 
     // The owner's thread only.
     std::thread loader;
     QMetaObject::Connection whenIdle;
-    std::unique_ptr<QTimer> atLatest;
 };
 
 bool FluidSynthOutput::Engine::start(Synthesizer& started) const
@@ -258,49 +261,39 @@ bool FluidSynthOutput::Engine::loadSoundFont(const Synthesizer& started,
     return false;
 }
 
-// The window's start (its libraries, fonts and first paint) and the sound's (some forty
-// libraries, the synthesizer, the SoundFont) slow each other down badly, even on two cores:
-// the sound starts a moment after the owner's event loop first has nothing left to do (the
-// window's first paint can still be on its way from the display server then), or after
-// startAtLatestMs. A caller without an event loop gets it at once.
-void FluidSynthOutput::Engine::startWhenIdle()
+// The loading thread: waits for the go, then starts the sound.
+void FluidSynthOutput::Engine::run(std::vector<std::string> soundFonts)
 {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher == nullptr) {
-        startLoader();
-        return;
-    }
-    atLatest = std::make_unique<QTimer>();
-    atLatest->setSingleShot(true);
-    QObject::connect(atLatest.get(), &QTimer::timeout, [this] { startLoader(); });
-    atLatest->start(config.startAtLatestMs);
-    whenIdle = QObject::connect(
-        dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-        [this] { atLatest->start(std::min(kSettleAfterIdleMs, config.startAtLatestMs)); },
-        Qt::SingleShotConnection);
+    if (waitForTheGo())
+        startAndLoad(std::move(soundFonts));
 }
 
-// Starts the loading thread if the start is still to come.
-void FluidSynthOutput::Engine::startLoader()
+// The window's start (its libraries, fonts and first paint) and the sound's (some forty
+// libraries, the synthesizer, the SoundFont) slow each other down badly, even on two cores:
+// the sound starts a moment after the owner's event loop is first idle (the window's first
+// paint can still be on its way from the display server then), when the owner asks for it,
+// or after startAtLatestMs whatever happens. False when the output was closed meanwhile.
+bool FluidSynthOutput::Engine::waitForTheGo()
 {
-    QObject::disconnect(whenIdle);
-    if (atLatest)
-        atLatest->stop();
-    std::vector<std::string> soundFonts;
+    std::unique_lock lock(mutex);
+    const auto latest =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(config.startAtLatestMs);
+    goChanged.wait_until(lock, latest, [this] { return go != Go::Wait; });
+    if (go == Go::AfterSettling)
+        goChanged.wait_for(lock, kSettleAfterIdle, [this] { return go != Go::AfterSettling; });
+    return go != Go::Cancel;
+}
+
+void FluidSynthOutput::Engine::signal(Go next)
+{
     {
         const std::lock_guard lock(mutex);
-        soundFonts.swap(soundFontsToLoad);
+        // Only ever forward: Wait, then settling, then now; a cancel is final.
+        if (go == Go::Cancel || go == Go::Now || (next == Go::AfterSettling && go != Go::Wait))
+            return;
+        go = next;
     }
-    if (soundFonts.empty())
-        return;
-    try {
-        loader = std::thread(&Engine::startAndLoad, this, std::move(soundFonts));
-    } catch (const std::system_error&) {
-        // No thread to start the synthesizer on: silent, like any other failure.
-        const std::lock_guard lock(mutex);
-        waiting.clear();
-        state = State::Silent;
-    }
+    goChanged.notify_all();
 }
 
 // Runs on the loading thread: loading FluidSynth, starting the synthesizer and its audio
@@ -346,6 +339,7 @@ FluidSynthOutput::~FluidSynthOutput() { close(); }
 void FluidSynthOutput::open()
 {
     Engine& e = *engine_;
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
     {
         const std::lock_guard lock(e.mutex);
         if (e.state != Engine::State::Closed)
@@ -355,10 +349,20 @@ void FluidSynthOutput::open()
         std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
         if (soundFonts.empty())
             return;
-        e.soundFontsToLoad = std::move(soundFonts);
+        // A caller without an event loop has no idle moment to wait for.
+        e.go = dispatcher != nullptr ? Engine::Go::Wait : Engine::Go::Now;
+        try {
+            e.loader = std::thread(&Engine::run, &e, std::move(soundFonts));
+        } catch (const std::system_error&) {
+            return; // no thread to start the synthesizer on: silent, like any other failure
+        }
         e.state = Engine::State::Loading; // messages wait from now on
     }
-    e.startWhenIdle();
+    if (dispatcher != nullptr) {
+        e.whenIdle = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+            [&e] { e.signal(Engine::Go::AfterSettling); }, Qt::SingleShotConnection);
+    }
 }
 
 void FluidSynthOutput::sendShortMessage(uint32_t packed)
@@ -378,19 +382,18 @@ void FluidSynthOutput::close()
 {
     Engine& e = *engine_;
     QObject::disconnect(e.whenIdle);
-    e.atLatest.reset();
+    e.signal(Engine::Go::Cancel);
     if (e.loader.joinable())
         e.loader.join();
     const std::lock_guard lock(e.mutex);
     e.releaseLocked();
     e.waiting.clear();
-    e.soundFontsToLoad.clear();
     e.state = Engine::State::Closed;
 }
 
 bool FluidSynthOutput::waitUntilReady()
 {
-    engine_->startLoader();
+    engine_->signal(Engine::Go::Now);
     if (engine_->loader.joinable())
         engine_->loader.join();
     return isSounding();

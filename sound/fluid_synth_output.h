@@ -39,7 +39,7 @@ struct FluidSynthConfig {
     Playback playback = Playback::AudioDevice;
     double sampleRate = 48000; // the rate sound servers and most devices run at
     // The start waits for the caller's event loop to be idle, or this long at most (an
-    // event loop that is never idle still gets its sound).
+    // event loop that is never idle, or never run, still gets its sound).
     int startAtLatestMs = 1000;
 
     // The system's General MIDI SoundFonts and the platform's audio outputs.

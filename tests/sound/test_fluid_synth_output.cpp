@@ -4,6 +4,7 @@
 #include "sound/fluid_synth_output.h"
 #include "sound/midi_voice.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -184,16 +185,20 @@ private slots:
     void channelsSoundWithoutSetUp_data()
     {
         QTest::addColumn<QList<uint>>("messages");
+        QTest::addColumn<bool>("audible");
 
         // Note On: status 0x90 + channel, key, velocity 100.
         QTest::newRow("channel 3, no program change: the piano")
-            << QList<uint>{0x643C92};
+            << QList<uint>{0x643C92} << true;
         QTest::newRow("channel 10, no program change: the drum kit's snare")
-            << QList<uint>{0x642699};
+            << QList<uint>{0x642699} << true;
+        // The piano has key 100, the standard kit has nothing there: the kit, not the piano.
+        QTest::newRow("channel 10, no program change: no drum on key 100")
+            << QList<uint>{0x646499} << false;
         QTest::newRow("channel 4 after a program change to the violin")
-            << QList<uint>{0x28C3, 0x644C93};
+            << QList<uint>{0x28C3, 0x644C93} << true;
         QTest::newRow("channel 16 after its bank select and volume")
-            << QList<uint>{0x0000BF, 0x7F07BF, 0x643C9F};
+            << QList<uint>{0x0000BF, 0x7F07BF, 0x643C9F} << true;
     }
 
     // The SoundFont loads without choosing instruments; a channel must still play what a
@@ -201,6 +206,7 @@ private slots:
     void channelsSoundWithoutSetUp()
     {
         QFETCH(QList<uint>, messages);
+        QFETCH(bool, audible);
 
         FluidSynthOutput output(FluidSynthConfig::offline());
         output.open();
@@ -209,7 +215,7 @@ private slots:
         QVERIFY2(output.waitUntilReady(), kNoSoundFont);
 
         const Loudness loudness = render(output, 0.3);
-        QVERIFY2(loudness.left + loudness.right > kAudibleRms,
+        QVERIFY2((loudness.left + loudness.right > kAudibleRms) == audible,
                  qPrintable(QString("RMS %1 / %2").arg(loudness.left).arg(loudness.right)));
     }
 
@@ -239,8 +245,8 @@ private slots:
         QVERIFY(render(output, 0.3).left > kAudibleRms);
     }
 
-    // QTest::qWait runs events without ever blocking: the start comes when its time is up.
-    void startComesAtLatestWithoutAnIdleMoment()
+    // A caller that never runs its event loop still gets its sound, when its time is up.
+    void startComesAtLatestWithoutAnEventLoop()
     {
         FluidSynthConfig config = FluidSynthConfig::offline();
         config.startAtLatestMs = 200;
@@ -248,17 +254,29 @@ private slots:
         MidiVoice voice(output);
         voice.OpenMidiVoice();
         voice.PlayNote(48);
-        QTRY_VERIFY_WITH_TIMEOUT(output.isSounding(), 20000);
+        for (int waited = 0; waited < 20000 && !output.isSounding(); waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10)); // no event processed
+        QVERIFY(output.isSounding());
         QVERIFY(render(output, 0.3).left > kAudibleRms);
     }
 
+    // Closed before its start, the output neither waits for it nor starts afterwards.
     void closeBeforeTheStartCancelsIt()
     {
-        FluidSynthOutput output(FluidSynthConfig::offline());
+        FluidSynthConfig config = FluidSynthConfig::offline();
+        config.startAtLatestMs = 600'000;
+        FluidSynthOutput output(config);
         output.open();
+        QElapsedTimer closing;
+        closing.start();
         output.close();
-        QTest::qWait(100);
+        QVERIFY2(closing.elapsed() < 10'000, "close waited for the start");
+
+        QEventLoop loop; // idle moments that would start a pending start
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
         QVERIFY(!output.isSounding());
+
         output.open(); // and a new open starts afresh
         QVERIFY2(output.waitUntilReady(), kNoSoundFont);
     }
