@@ -62,9 +62,10 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
 
     const QString programName = arguments.isEmpty() ? QStringLiteral("vonel")
                                                     : QFileInfo(arguments.first()).fileName();
-    // Without an application object the parser cannot know the program's name.
+    // The parser names the program only when an application object exists; the usage line
+    // names it here in every case, by its file name.
     QString helpText = parser.helpText();
-    helpText.replace(QStringLiteral("<executable_name>"), programName);
+    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: %1 [options]").arg(programName));
 
     const bool parsed = parser.parse(arguments);
     if (!parsed || !parser.positionalArguments().isEmpty()) {
