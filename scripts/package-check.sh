@@ -73,7 +73,8 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 answer=$("$root/usr/bin/vonel" --version 2>&1) || fail "vonel --version failed"
 [ "$answer" = "Vonel $version" ] || fail "vonel --version answered '$answer'"
-"$root/usr/bin/vonel" >"$work/run.log" 2>&1 &
+# The dynamic loader notes, in files of its own, every library loaded while it runs.
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" "$root/usr/bin/vonel" >"$work/run.log" 2>&1 &
 vonel_pid=$!
 sleep 2
 kill -0 "$vonel_pid" 2>/dev/null || { cat "$work/run.log" >&2; fail "the unpacked vonel ended by itself"; }
@@ -82,3 +83,14 @@ wait "$vonel_pid" 2>/dev/null || true
 vonel_pid=""
 [ ! -s "$work/run.log" ] || { cat "$work/run.log" >&2; fail "the unpacked vonel wrote to the console"; }
 step "the unpacked vonel answers '$answer' and runs offscreen with an empty console"
+
+# A library the program loads at run time by its shared object name (Qt's plugins come by
+# path) is not among its NEEDED entries, so dpkg-shlibdeps cannot see it: its package
+# must be in Depends by name.
+depends=$(dpkg-deb -f "$package" Depends)
+for name in $(sed -n 's/^ *[0-9]*:[[:space:]]*file=\([^/ ]*\) \[0\];  dynamically loaded by .*/\1/p' \
+                  "$work"/loader.* | sort -u); do
+  owner=$(dpkg -S "*/$name" 2>/dev/null | head -1 | cut -d: -f1) || continue   # a name tried in vain
+  grep -qE "(^|, )$owner( |,|\$)" <<<"$depends" || fail "Depends lacks $owner, whose $name the program loads"
+  step "loaded at run time: $name, from $owner, which Depends names"
+done
