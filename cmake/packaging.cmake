@@ -35,13 +35,14 @@ install(FILES ${VONEL_COMPRESSED}/changelog.gz DESTINATION ${VONEL_DOC_DIR})
 
 # ---------------------------------------------------------------------- Debian package
 
-# What the program loads at run time, which dpkg-shlibdeps cannot see in the binary.
-# The MIDI keyboard input: when RtMidi is linked, dpkg-shlibdeps finds it and nothing is
-# added here; when it is loaded at run time, append ", librtmidi6".
-set(VONEL_DEBIAN_RUNTIME_DEPENDS "libfluidsynth3"
-  CACHE STRING "Debian packages the program loads at run time (Depends, besides the linked ones)")
-set(VONEL_DEBIAN_MAINTAINER "The Vonel developers <vonel@users.noreply.github.com>"
-  CACHE STRING "Maintainer field of the Debian package")
+# ---- To adjust by hand -----------------------------------------------------------------
+# Packages the program loads at run time, which dpkg-shlibdeps cannot see in its binary
+# (scripts/package-check.sh fails when one is missing): FluidSynth. For the MIDI keyboard
+# input: when RtMidi is linked, dpkg-shlibdeps finds it and nothing changes here; when it
+# is loaded at run time, make this "libfluidsynth3, librtmidi6".
+set(VONEL_DEBIAN_RUNTIME_DEPENDS "libfluidsynth3")
+set(VONEL_DEBIAN_MAINTAINER "The Vonel developers <vonel@users.noreply.github.com>")
+# -----------------------------------------------------------------------------------------
 
 set(CPACK_PACKAGE_NAME vonel)
 set(CPACK_PACKAGE_VENDOR "The Vonel developers")
