@@ -63,6 +63,12 @@ done
 [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = Vonel ] || fail "StartupWMClass is not the window's class Vonel"
 step "desktop entry, metadata and icons ($icon, 16 to 256 pixels) validate"
 
+# Every text that states the version states the package's.
+[ "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Version)" = "$version" ] \
+  || fail "packaging/changelog does not begin with version $version"
+zcat "$root/usr/share/man/man1/vonel.1.gz" | grep -q "^\.TH VONEL 1 .*\"Vonel $version\"" \
+  || fail "the manual page is not that of Vonel $version"
+
 man_warnings=$(MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/vonel.1.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || { echo "$man_warnings" >&2; fail "the manual page has warnings"; }
 step "manual page: no warning"
