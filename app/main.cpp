@@ -6,8 +6,23 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // The command line is answered before QApplication exists, so --help and --version
+    // need no display.
+    vonel::nameApplication();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const vonel::CommandLineAnswer answer = vonel::readCommandLine(arguments);
+    if (!answer.opensWindow) {
+        std::fputs(answer.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(answer.standardError.toLocal8Bit().constData(), stderr);
+        return answer.exitCode;
+    }
+
     QApplication app(argc, argv);
     QTranslator qtTranslations;
     vonel::prepareApplication(app, qtTranslations);

@@ -3,6 +3,9 @@
 #include "app/form1.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -11,11 +14,78 @@
 
 namespace vonel {
 
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vonel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VONEL_VERSION));
+}
+
+namespace {
+
+// The options that QGuiApplication and QApplication document and take out of the command
+// line themselves: accepted here, hidden from the help, and left for QApplication.
+QList<QCommandLineOption> qtOwnOptions()
+{
+    const auto option = [](const char* name, const char* valueName = nullptr) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        if (valueName)
+            qtOption.setValueName(QString::fromLatin1(valueName));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        return qtOption;
+    };
+    return {option("platform", "name"), option("platformpluginpath", "path"),
+            option("platformtheme", "name"), option("plugin", "name"),
+            option("qmljsdebugger", "value"), option("qwindowgeometry", "geometry"),
+            option("qwindowicon", "icon"), option("qwindowtitle", "title"),
+            option("reverse"), option("session", "id"), option("display", "display"),
+            option("geometry", "geometry"), option("style", "style"),
+            option("stylesheet", "file"), option("widgetcount")};
+}
+
+CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QString& standardError)
+{
+    return CommandLineAnswer{false, exitCode, standardOutput, standardError};
+}
+
+} // namespace
+
+CommandLineAnswer readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Learn to read the notes of the grand staff on a drawn piano."));
+    // Qt's own options are single words after one dash (-platform offscreen).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions(qtOwnOptions());
+
+    const QString programName = arguments.isEmpty() ? QStringLiteral("vonel")
+                                                    : QFileInfo(arguments.first()).fileName();
+    // The parser names the program only when an application object exists; the usage line
+    // names it here in every case, by its file name.
+    QString helpText = parser.helpText();
+    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: %1 [options]").arg(programName));
+
+    const bool parsed = parser.parse(arguments);
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        const QString error = parsed ? QStringLiteral("Unexpected argument '%1'.")
+                                           .arg(parser.positionalArguments().first())
+                                     : parser.errorText();
+        return endWith(2, QString(), programName + QStringLiteral(": ") + error + u'\n' + helpText);
+    }
+    if (parser.isSet(version))
+        return endWith(0, QCoreApplication::applicationName() + u' '
+                              + QCoreApplication::applicationVersion() + u'\n', QString());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
+        return endWith(0, helpText, QString());
+    return CommandLineAnswer{};
+}
+
 void prepareApplication(QApplication& app, QTranslator& qtTranslations)
 {
-    QApplication::setApplicationName(QStringLiteral("Vonel"));
-    QApplication::setApplicationVersion(QStringLiteral(VONEL_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("vonel"));
+    nameApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral(VONEL_DESKTOP_ID));
     if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslations);

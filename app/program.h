@@ -1,6 +1,9 @@
 #pragma once
 // What every start of the program does around its window.
 
+#include <QString>
+#include <QStringList>
+
 class QApplication;
 class QTranslator;
 class QWidget;
@@ -9,8 +12,26 @@ namespace vonel {
 
 class Form1;
 
-// Names the application and loads Qt's own translations for the user's language, so that
-// the message box's Yes and No speak it as the platform's own boxes do.
+// Names and versions the application. It needs no application object, so that the command
+// line can be answered before one exists.
+void nameApplication();
+
+// What the command line asks of this run.
+struct CommandLineAnswer {
+    bool opensWindow = true;   // false: write the two texts and end with exitCode
+    int exitCode = 0;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Reads the command line (the program's name first) without an application object, so
+// that --help, --version and a mistaken option are answered without a display. Qt's own
+// options (-platform, -style...) are accepted and left for QApplication.
+CommandLineAnswer readCommandLine(const QStringList& arguments);
+
+// Names the application (as nameApplication) and loads Qt's own translations for the
+// user's language, so that the message box's Yes and No speak it as the platform's own
+// boxes do.
 void prepareApplication(QApplication& app, QTranslator& qtTranslations);
 
 void centreOnScreen(QWidget& window);

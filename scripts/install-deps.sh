@@ -14,6 +14,8 @@ packages=(
   # test and look: a headless X server, a few tools to click and take pictures
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core fonts-liberation2
+  # package: build the Debian package (dpkg-shlibdeps, file) and check it
+  dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -346,6 +346,63 @@ def make_icon_16():
     return pixel_map(keyboard_rows(16, 2, False, 2, 13, 7, [(0, 0)] * 5), ICON_COLOURS)
 
 
+def draw_large_icon(grid=1024):
+    """The octave of the small icons drawn as shapes on a square of `grid` pixels, for
+    software centres and menus that show a large icon; see make_large_icons.
+
+    Coordinates are in 256ths of the side. The board keeps the small icons' proportions
+    (seven white keys, a grey rim, black keys 58 % down the keys, leaning like a piano's)
+    with rounded corners, and each black key shows a lighter top under a dark rim.
+    """
+    unit = grid / 256.0
+
+    def box(x0, y0, x1, y1):
+        return [round(x0 * unit), round(y0 * unit), round(x1 * unit) - 1, round(y1 * unit) - 1]
+
+    rim, light, black, top = (128, 128, 128), (192, 192, 192), (0, 0, 0), (56, 56, 56)
+    # A transparent ground of the rim's colour, so that averaging leaves no dark fringe.
+    picture = Image.new("RGBA", (grid, grid), rim + (0,))
+    draw = ImageDraw.Draw(picture)
+    left, right, upper, lower = 10.0, 246.0, 36.0, 220.0
+    draw.rounded_rectangle(box(left, upper, right, lower), radius=round(14 * unit), fill=rim + (255,))
+    border, gap = 6.0, 3.0
+    inner_left, inner_right = left + border, right - border
+    inner_upper, inner_lower = upper + border, lower - border
+    key = (inner_right - inner_left - 6 * gap) / 7
+    # The keys are cut out of the rim's inner rounded rectangle.
+    keys = Image.new("RGBA", (grid, grid), light + (255,))
+    keys_draw = ImageDraw.Draw(keys)
+    for k in range(7):
+        x = inner_left + k * (key + gap)
+        keys_draw.rectangle(box(x, inner_upper, x + key, inner_lower), fill=(255, 255, 255, 255))
+    inside = Image.new("L", (grid, grid), 0)
+    ImageDraw.Draw(inside).rounded_rectangle(box(inner_left, inner_upper, inner_right, inner_lower),
+                                             radius=round(8 * unit), fill=255)
+    picture.paste(keys, mask=inside)
+
+    def key_shape(x0, y0, x1, y1, radius, fill):
+        """A rectangle with rounded lower corners: its upper ends under the board's rim."""
+        draw.rounded_rectangle(box(x0, y0, x1, y1), radius=round(radius * unit), fill=fill)
+        draw.rectangle(box(x0, y0, x1, (y0 + y1) / 2), fill=fill)
+
+    black_width, black_height = 0.6 * key, 0.58 * (inner_lower - inner_upper)
+    lean = [-0.12, 0.12, -0.16, 0.0, 0.16]   # C# D#, then F# G# A#, as on a piano
+    for boundary, shift in zip((1, 2, 4, 5, 6), lean):
+        centre = inner_left + boundary * (key + gap) - gap / 2 + shift * key
+        x0, x1 = centre - black_width / 2, centre + black_width / 2
+        y1 = inner_upper + black_height
+        key_shape(x0, inner_upper, x1, y1, 3, black + (255,))
+        key_shape(x0 + 3, inner_upper, x1 - 3, y1 - 9, 2, top + (255,))
+    return picture
+
+
+def make_large_icons():
+    """256 x 256 and 128 x 128: the shapes drawn 4 and 8 times larger, each pixel the
+    average of its block."""
+    big = draw_large_icon(1024)
+    return big.reduce(4), big.reduce(8)
+
+
 # ------------------------------------------------------------------------------ wood
 
 def smooth_noise(rng, shape, cells):
@@ -480,6 +537,10 @@ def preview(pictures, folder):
     icons.alpha_composite(pictures["hand_cursor.png"], (70, 4))
     icons.resize((icons.width * 6, icons.height * 6), Image.NEAREST).save(
         os.path.join(folder, "icons_600.png"))
+    large = Image.new("RGBA", (404, 276), (200, 160, 120, 255))
+    large.alpha_composite(pictures["icon_256.png"], (10, 10))
+    large.alpha_composite(pictures["icon_128.png"], (270, 10))
+    large.save(os.path.join(folder, "icons_large.png"))
 
 
 # ------------------------------------------------------------------------------ main
@@ -500,10 +561,12 @@ def main():
         "icon_32.png": make_icon_32(),
         "icon_16.png": make_icon_16(),
     }
+    pictures["icon_256.png"], pictures["icon_128.png"] = make_large_icons()
     expected = {
         "clefs.png": (31, 105), "note_stem_up.png": (14, 34), "note_stem_down.png": (14, 34),
         "flat.png": (10, 23), "sharp.png": (11, 26), "hand_cursor.png": (32, 32),
         "icon_32.png": (32, 32), "icon_16.png": (16, 16),
+        "icon_256.png": (256, 256), "icon_128.png": (128, 128),
     }
     os.makedirs(args.out, exist_ok=True)
     for name, picture in pictures.items():
