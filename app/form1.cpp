@@ -1,14 +1,13 @@
 #include "app/form1.h"
 
 #include "app/layout.h"
-#include "app/rtf_reader.h"
+#include "help/help_document.h"
 #include "sound/system_midi_output.h"
 #include "staff/key_response.h"
 #include "trainer/clock.h"
 #include "trainer/countdown.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,9 +310,7 @@ void Form1::buildHelpOverlay()
     RichTextBox1->setOpenLinks(false);
     RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(RichTextBox1, layout::kRichTextBox1);
-    QFile help(QStringLiteral(":/Vonel.rtf"));
-    if (help.open(QIODevice::ReadOnly))
-        ReadRtf(help.readAll(), *RichTextBox1->document());
+    LoadHelpDocument(*RichTextBox1->document());
     // Reading moved the box's own cursor to the end; the help opens on its title.
     RichTextBox1->moveCursor(QTextCursor::Start);
     RichTextBox1->setVisible(false);

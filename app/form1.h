@@ -2,7 +2,7 @@
 // The one window: builds its controls from the layout, runs load and unload, and wires
 // each event to its handler.
 
-#include "app/controls.h"
+#include "controls/controls.h"
 #include "model/key_map.h"
 #include "model/mode.h"
 #include "model/note_table.h"
