@@ -90,4 +90,9 @@ struct FormControls {
     QTimer* Timer1;
 };
 
+inline FormControls controlsOf(const Form1& form)
+{
+    return FormControls(form);
+}
+
 } // namespace vonel::testing
