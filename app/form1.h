@@ -1,6 +1,7 @@
 #pragma once
-// The one window: builds its controls from the layout, runs load and unload, and wires
-// each event to its handler.
+// The one window: builds its controls from the layout, runs load and unload, wires each
+// event to its handler, and applies what the training session answers to its controls and
+// its voice.
 
 #include "controls/controls.h"
 #include "model/key_map.h"

@@ -77,6 +77,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::FormControls> ui_;
 };
 
 void TestHelpPanel::init()
@@ -84,12 +85,14 @@ void TestHelpPanel::init()
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     form_ = makeWindow(folder_->path());
+    ui_ = std::make_unique<testing::FormControls>(*form_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestHelpPanel::cleanup()
 {
+    ui_.reset();
     form_.reset();
     folder_.reset();
 }
@@ -97,29 +100,29 @@ void TestHelpPanel::cleanup()
 // Through the buttons, as the user does.
 void TestHelpPanel::open()
 {
-    QTest::mouseClick(controlsOf(*form_).Command4, Qt::LeftButton);
-    QVERIFY(controlsOf(*form_).RichTextBox1->isVisible());
-    QVERIFY(controlsOf(*form_).Command5->isVisible());
+    QTest::mouseClick(ui_->Command4, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isVisible());
+    QVERIFY(ui_->Command5->isVisible());
 }
 
 void TestHelpPanel::close()
 {
-    QTest::mouseClick(controlsOf(*form_).Command5, Qt::LeftButton);
-    QVERIFY(controlsOf(*form_).RichTextBox1->isHidden());
-    QVERIFY(controlsOf(*form_).Command5->isHidden());
+    QTest::mouseClick(ui_->Command5, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QVERIFY(ui_->Command5->isHidden());
 }
 
 void TestHelpPanel::hiddenAtStart()
 {
-    QVERIFY(controlsOf(*form_).RichTextBox1->isHidden());
-    QVERIFY(controlsOf(*form_).Command5->isHidden());
-    QVERIFY(controlsOf(*form_).Command4->isEnabled());
-    QVERIFY(controlsOf(*form_).RichTextBox1->isReadOnly());
-    QCOMPARE(controlsOf(*form_).Command5->text(), QStringLiteral("Fermer"));
-    QCOMPARE(controlsOf(*form_).Command5->toolTip(), QStringLiteral("Fermer l'aide"));
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QVERIFY(ui_->Command5->isHidden());
+    QVERIFY(ui_->Command4->isEnabled());
+    QVERIFY(ui_->RichTextBox1->isReadOnly());
+    QCOMPARE(ui_->Command5->text(), QStringLiteral("Fermer"));
+    QCOMPARE(ui_->Command5->toolTip(), QStringLiteral("Fermer l'aide"));
     // The document is in the box from the start, already formatted.
-    QCOMPARE(controlsOf(*form_).RichTextBox1->document()->firstBlock().text(), QStringLiteral("Vonel"));
-    QCOMPARE(controlsOf(*form_).RichTextBox1->document()->firstBlock().charFormat().fontPointSize(), 16.0);
+    QCOMPARE(ui_->RichTextBox1->document()->firstBlock().text(), QStringLiteral("Vonel"));
+    QCOMPARE(ui_->RichTextBox1->document()->firstBlock().charFormat().fontPointSize(), 16.0);
 }
 
 void TestHelpPanel::openingAndClosingChangesNothingElse_data()
@@ -136,10 +139,10 @@ void TestHelpPanel::openingAndClosingChangesNothingElse()
     if (before == "key") {
         // A white key in the lower row: its name on the piano and its note on the staff.
         form_->Image4_MouseDown(Qt::LeftButton, Qt::NoModifier, 5000, 3200);
-        QVERIFY(!(controlsOf(*form_).Label5[0]->text() + controlsOf(*form_).Label5[1]->text()).isEmpty());
-        controlsOf(*form_).HScroll1->setValue(7);
+        QVERIFY(!(ui_->Label5[0]->text() + ui_->Label5[1]->text()).isEmpty());
+        ui_->HScroll1->setValue(7);
     } else if (before == "stopped") {
-        controlsOf(*form_).HScroll1->setValue(9);
+        ui_->HScroll1->setValue(9);
         form_->Command1_Click();
         form_->Timer1_Timer();
         form_->Command2_Click();
@@ -158,64 +161,64 @@ void TestHelpPanel::openingAndClosingChangesNothingElse()
 void TestHelpPanel::helpCoversThePanelsWithCloseInFront()
 {
     open();
-    const QRect box = controlsOf(*form_).RichTextBox1->geometry();
-    for (const QWidget* frame : {controlsOf(*form_).Frame1, controlsOf(*form_).Frame2, controlsOf(*form_).Frame3})
+    const QRect box = ui_->RichTextBox1->geometry();
+    for (const QWidget* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3})
         QVERIFY2(box.contains(frame->geometry()), qPrintable(frame->objectName()));
-    QVERIFY(box.contains(controlsOf(*form_).Command5->geometry()));
+    QVERIFY(box.contains(ui_->Command5->geometry()));
 
     // Nothing under the box can be reached with the mouse; "Fermer" can.
-    const QList<const QWidget*> covered{controlsOf(*form_).Frame3, controlsOf(*form_).Image4, controlsOf(*form_).Command1, controlsOf(*form_).Command4,
-                                        controlsOf(*form_).Text1, controlsOf(*form_).HScroll1, controlsOf(*form_).Label5[0]};
+    const QList<const QWidget*> covered{ui_->Frame3, ui_->Image4, ui_->Command1, ui_->Command4,
+                                        ui_->Text1, ui_->HScroll1, ui_->Label5[0]};
     for (const QWidget* control : covered) {
         const QWidget* hit = form_->childAt(centreInWindow(control, form_.get()));
         QVERIFY2(isHelpBoxOrInside(hit, *form_), qPrintable(control->objectName()));
     }
-    QCOMPARE(form_->childAt(centreInWindow(controlsOf(*form_).Command5, form_.get())), controlsOf(*form_).Command5);
+    QCOMPARE(form_->childAt(centreInWindow(ui_->Command5, form_.get())), ui_->Command5);
 
     close();
-    QCOMPARE(form_->childAt(centreInWindow(controlsOf(*form_).Command4, form_.get())), controlsOf(*form_).Command4);
+    QCOMPARE(form_->childAt(centreInWindow(ui_->Command4, form_.get())), ui_->Command4);
 }
 
 void TestHelpPanel::firstOpeningShowsTheTitle()
 {
     open();
-    const QScrollBar* scroll = controlsOf(*form_).RichTextBox1->verticalScrollBar();
+    const QScrollBar* scroll = ui_->RichTextBox1->verticalScrollBar();
     QCOMPARE(scroll->value(), 0);
     // The document is taller than the box: it scrolls.
     QVERIFY(scroll->maximum() > 0);
-    const QWidget* viewport = controlsOf(*form_).RichTextBox1->viewport();
-    const QTextBlock top = controlsOf(*form_).RichTextBox1->cursorForPosition(QPoint(viewport->width() / 2, 2)).block();
+    const QWidget* viewport = ui_->RichTextBox1->viewport();
+    const QTextBlock top = ui_->RichTextBox1->cursorForPosition(QPoint(viewport->width() / 2, 2)).block();
     QCOMPARE(top.text(), QStringLiteral("Vonel"));
 }
 
 void TestHelpPanel::secondOpeningShowsTheSameDocumentWhereItWas()
 {
-    const QString document = controlsOf(*form_).RichTextBox1->document()->toHtml();
+    const QString document = ui_->RichTextBox1->document()->toHtml();
     open();
-    QScrollBar* scroll = controlsOf(*form_).RichTextBox1->verticalScrollBar();
+    QScrollBar* scroll = ui_->RichTextBox1->verticalScrollBar();
     scroll->setValue(scroll->maximum() / 2);
     const int position = scroll->value();
     QVERIFY(position > 0);
     close();
     open();
     QCOMPARE(scroll->value(), position);
-    QCOMPARE(controlsOf(*form_).RichTextBox1->document()->toHtml(), document);
+    QCOMPARE(ui_->RichTextBox1->document()->toHtml(), document);
 }
 
 void TestHelpPanel::helpButtonDisabledDuringTraining()
 {
-    QVERIFY(controlsOf(*form_).Command4->isEnabled());
+    QVERIFY(ui_->Command4->isEnabled());
     form_->Command1_Click();
-    QVERIFY(!controlsOf(*form_).Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     form_->Command2_Click();
-    QVERIFY(!controlsOf(*form_).Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     // A greyed button ignores the click: the help stays closed.
-    QTest::mouseClick(controlsOf(*form_).Command4, Qt::LeftButton);
-    QVERIFY(controlsOf(*form_).RichTextBox1->isHidden());
+    QTest::mouseClick(ui_->Command4, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isHidden());
     form_->Command1_Click();
-    QVERIFY(!controlsOf(*form_).Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     form_->Command3_Click();
-    QVERIFY(controlsOf(*form_).Command4->isEnabled());
+    QVERIFY(ui_->Command4->isEnabled());
     open();
 }
 
@@ -233,21 +236,21 @@ void TestHelpPanel::keyboardStaysWithTheOpenHelp()
     for (int press = 0; press < 8; ++press) {
         QTest::keyClick(QApplication::focusWidget(), press % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(isHelpBoxOrInside(focus, *form_) || focus == controlsOf(*form_).Command5,
+        QVERIFY2(isHelpBoxOrInside(focus, *form_) || focus == ui_->Command5,
                  qPrintable(focus ? focus->objectName() : QStringLiteral("no focus")));
-        reachedClose = reachedClose || focus == controlsOf(*form_).Command5;
-        if (focus != controlsOf(*form_).Command5)
+        reachedClose = reachedClose || focus == ui_->Command5;
+        if (focus != ui_->Command5)
             QTest::keyClick(focus, Qt::Key_Space);
     }
     QVERIFY(reachedClose);
     QCOMPARE(windowState(*form_), before);
 
-    controlsOf(*form_).Command5->setFocus();
-    QTest::keyClick(controlsOf(*form_).Command5, Qt::Key_Space);
-    QVERIFY(controlsOf(*form_).RichTextBox1->isHidden());
-    QCOMPARE(QApplication::focusWidget(), controlsOf(*form_).Command4);
-    QTest::keyClick(controlsOf(*form_).Command4, Qt::Key_Tab); // the window's own order again
-    QVERIFY(QApplication::focusWidget() != controlsOf(*form_).Command4);
+    ui_->Command5->setFocus();
+    QTest::keyClick(ui_->Command5, Qt::Key_Space);
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), ui_->Command4);
+    QTest::keyClick(ui_->Command4, Qt::Key_Tab); // the window's own order again
+    QVERIFY(QApplication::focusWidget() != ui_->Command4);
     QVERIFY(!isHelpBoxOrInside(QApplication::focusWidget(), *form_));
 }
 
