@@ -1,14 +1,11 @@
 #include "app/form1.h"
 
 #include "app/layout.h"
-#include "app/rtf_reader.h"
+#include "help/help_document.h"
 #include "sound/system_midi_output.h"
-#include "staff/key_response.h"
 #include "trainer/clock.h"
-#include "trainer/countdown.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,7 +131,8 @@ Form1Services Form1Services::system()
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), voice_(*services_.midi), scoreFile_(services_.scoreFolder)
+      services_(std::move(services)), voice_(*services_.midi),
+      session_(services_.scoreFolder, std::move(services_.random), services_.numberLocale)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vonel"));
@@ -153,7 +151,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(layout::kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    Timer1->start();
+    // The tick only acts while training runs, so the timer runs only then (see Start, Pause
+    // and Stop): an idle window never wakes up for it.
 
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
@@ -311,9 +310,7 @@ void Form1::buildHelpOverlay()
     RichTextBox1->setOpenLinks(false);
     RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(RichTextBox1, layout::kRichTextBox1);
-    QFile help(QStringLiteral(":/Vonel.rtf"));
-    if (help.open(QIODevice::ReadOnly))
-        ReadRtf(help.readAll(), *RichTextBox1->document());
+    LoadHelpDocument(*RichTextBox1->document());
     // Reading moved the box's own cursor to the end; the help opens on its title.
     RichTextBox1->moveCursor(QTextCursor::Start);
     RichTextBox1->setVisible(false);
@@ -334,22 +331,22 @@ void Form1::Form_Load()
 {
     voice_.OpenMidiVoice();
 
-    BuildNoteTable(noteTable_, StaffGeometry{twipsHeight(Frame3), Line1[0]->Y1(), Line1[1]->Y1(),
-                                             Line1[2]->Y1(), Line2[0]->Y1()});
     KeyboardGeometry keyboard;
     for (int k = 0; k < kKeyCount; ++k) {
         keyboard.left[k] = twipsLeft(Shape1[k]);
         keyboard.width[k] = twipsWidth(Shape1[k]);
     }
     keyboard.panelWidth = twipsWidth(Frame2);
-    BuildKeyMap(keyMap_, keyboard);
+    session_.buildTables(StaffGeometry{twipsHeight(Frame3), Line1[0]->Y1(), Line1[1]->Y1(), Line1[2]->Y1(),
+                                       Line2[0]->Y1()},
+                         keyboard);
 
     Label5[0]->setText(QString());
     Label5[1]->setText(QString());
     ClearStaff(staffControls());
 
     QString error;
-    if (!noteDraw_.LoadScores(noteTable_, scoreFile_, &error))
+    if (!session_.loadScores(&error))
         reportScoreError(error);
 }
 
@@ -371,20 +368,28 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y)
 {
     const KeyRows rows{twipsTop(Shape1[1]), twipsHeight(Shape1[1]), twipsTop(Shape1[0]), twipsHeight(Shape1[0])};
-    const std::optional<int32_t> key = KeyAt(keyMap_, rows, x, y);
-    if (!key)
+    if (const std::optional<int32_t> key = KeyAt(session_.keyMap(), rows, x, y))
+        HandleKey(*key);
+}
+
+void Form1::HandleKey(int32_t key)
+{
+    if (key < 0 || key >= kKeyCount)
         return;
-    KeyResponse response;
-    response.mode = mode_;
-    response.currentNote = noteDraw_.CurrentNote();
-    response.scoreLimit = noteDraw_.ScoreLimit();
-    response.table = &noteTable_;
-    response.keys = &keyMap_;
-    response.keyNames = Label5;
-    response.trainingName = Label6;
-    response.staff = staffControls();
-    response.voice = &voice_;
-    HandleKey(response, *key);
+    Label5[0]->setText(QString());
+    Label5[1]->setText(QString());
+    const KeyAnswer answer = session_.pressKey(key);
+    const NoteTable& table = session_.noteTable();
+    if (answer.revealed) {
+        Label6->setText(table[static_cast<size_t>(*answer.revealed)].Name);
+        Label6->setVisible(true);
+    }
+    if (answer.shown) {
+        Label5[static_cast<size_t>(answer.keyNameLabel)]->setText(table[static_cast<size_t>(*answer.shown)].Name);
+        ShowNote(staffControls(), table, *answer.shown);
+    }
+    if (answer.sound)
+        voice_.PlayNote(*answer.sound);
 }
 
 void Form1::setButtonStates(bool start, bool pause, bool stop, bool help)
@@ -395,50 +400,42 @@ void Form1::setButtonStates(bool start, bool pause, bool stop, bool help)
     Command4->setEnabled(help);
 }
 
-double Form1::rhythmDays() const
+int Form1::rhythmSeconds() const
 {
-    return secondsAsDays(HScroll1->value());
+    return HScroll1->value();
 }
 
 void Form1::Command1_Click()
 {
     QString error;
-    if (!noteDraw_.LoadScores(noteTable_, scoreFile_, &error)) {
+    if (!session_.start(services_.now(), rhythmSeconds(), &error)) {
         reportScoreError(error);
         return;
     }
-    askToSave_ = true;
-    mode_ = Mode::Training;
-    nextChange_ = services_.now() + rhythmDays();
     setButtonStates(false, true, true, false);
+    Timer1->start();
 }
 
 void Form1::Command2_Click()
 {
-    mode_ = Mode::Paused;
+    session_.pause();
     setButtonStates(true, false, true, false);
+    Timer1->stop();
 }
 
 void Form1::Command3_Click()
 {
-    mode_ = Mode::Discovery;
+    const bool ask = session_.stop();
+    Timer1->stop();
     ClearStaff(staffControls());
     Label6->setVisible(false);
     setButtonStates(true, false, false, true);
-    if (askToSave_) {
-        // Cleared before asking: a close that comes while the question is open (the
-        // desktop session ending) runs Stop again, and must not ask a second time.
-        askToSave_ = false;
-        if (askToKeepSession()) {
-            QString error;
-            if (!scoreFile_.SaveScores(noteTable_, &error)) {
-                // The session's scores are still here: closing the window asks again, so
-                // that they can be saved once the cause (a full disk...) is gone; even a
-                // close that comes while the message below is open.
-                askToSave_ = true;
-                reportScoreError(error);
-            }
-        }
+    if (ask && askToKeepSession()) {
+        QString error;
+        // A failed save keeps the offer: closing the window asks again, even a close that
+        // comes while the message below is open.
+        if (!session_.keepScores(&error))
+            reportScoreError(error);
     }
 }
 
@@ -477,22 +474,21 @@ void Form1::HScroll1_Change()
 
 void Form1::Timer1_Timer()
 {
-    if (mode_ != Mode::Training)
-        return;
-    const double now = services_.now();
-    if (now >= nextChange_) {
-        if (!Label6->isHidden()) {
-            Label6->setVisible(false);
-            const int32_t note = noteDraw_.DrawNote(noteTable_, *services_.random);
-            ShowNote(staffControls(), noteTable_, note);
-            nextChange_ = now + rhythmDays();
-        } else {
-            Label6->setVisible(true);
-            Label6->setText(noteTable_[static_cast<size_t>(noteDraw_.CurrentNote())].Name);
-            nextChange_ = nextChange_ + secondsAsDays(2);
-        }
+    const TickAnswer answer = session_.tick(services_.now(), rhythmSeconds());
+    switch (answer.change) {
+    case TickAnswer::Change::RevealName:
+        Label6->setVisible(true);
+        Label6->setText(session_.noteTable()[static_cast<size_t>(answer.spelling)].Name);
+        break;
+    case TickAnswer::Change::NextNote:
+        Label6->setVisible(false);
+        ShowNote(staffControls(), session_.noteTable(), answer.spelling);
+        break;
+    case TickAnswer::Change::None:
+        break;
     }
-    Text1->setText(CountdownText(daysAsSeconds(nextChange_ - now), services_.numberLocale));
+    if (answer.countdown)
+        Text1->setText(*answer.countdown);
 }
 
 bool Form1::askToKeepSession()

@@ -1,17 +1,15 @@
 #pragma once
-// The one window: builds its controls from the layout, runs load and unload, and wires
-// each event to its handler.
+// The one window: builds its controls from the layout, runs load and unload, wires each
+// event to its handler, and applies what the training session answers to its controls and
+// its voice.
 
-#include "app/controls.h"
+#include "controls/controls.h"
 #include "model/key_map.h"
-#include "model/mode.h"
-#include "model/note_table.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
 #include "staff/staff_display.h"
-#include "trainer/note_draw.h"
 #include "trainer/random_source.h"
-#include "trainer/score_file.h"
+#include "trainer/training_session.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -63,7 +61,18 @@ public:
     void HScroll1_Change();
     void Timer1_Timer();
 
-    // Controls, by their layout names.
+    // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
+    void HandleKey(int32_t key);
+
+    // The training session the window shows; tests read its state.
+    const TrainingSession& session() const { return session_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Controls, by their layout names; each also carries its name as its object name.
     QFrame* Frame1 = nullptr;
     QFrame* Frame2 = nullptr;
     QFrame* Frame3 = nullptr;
@@ -89,45 +98,19 @@ public:
     QTextBrowser* RichTextBox1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Window-wide state, read by tests.
-    Mode mode() const { return mode_; }
-    const NoteTable& noteTable() const { return noteTable_; }
-    NoteTable& noteTable() { return noteTable_; }
-    const KeyMap& keyMap() const { return keyMap_; }
-    const NoteDraw& noteDraw() const { return noteDraw_; }
-    NoteDraw& noteDraw() { return noteDraw_; }
-    const MidiVoice& voice() const { return voice_; }
-    bool askToSave() const { return askToSave_; }
-    double nextChange() const { return nextChange_; }
-    const ScoreFile& scoreFile() const { return scoreFile_; }
-
-    // Lets a test put the window in a mode without the buttons, e.g. to answer a key.
-    void setModeForTest(Mode mode) { mode_ = mode; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
     void buildStaffPanel();
     void buildPianoPanel();
     void buildControlBar();
     void buildHelpOverlay();
     StaffControls staffControls() const;
     void setButtonStates(bool start, bool pause, bool stop, bool help);
-    double rhythmDays() const;
+    int rhythmSeconds() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
 
     Form1Services services_;
     MidiVoice voice_;
-    ScoreFile scoreFile_;
-    NoteTable noteTable_{};
-    KeyMap keyMap_{};
-    NoteDraw noteDraw_;
-    Mode mode_ = Mode::Discovery;
-    bool askToSave_ = false;
-    double nextChange_ = 0;
+    TrainingSession session_;
     bool unloaded_ = false;
 };
 

@@ -65,9 +65,13 @@ private:
 // The middle of each key, in the keyboard picture's pixels.
 std::vector<QPoint> keyCentres(const vonel::Form1& form)
 {
+    const auto* keyboard = form.findChild<const QWidget*>(QStringLiteral("Image4"));
+    const auto* piano = form.findChild<const QWidget*>(QStringLiteral("Frame2"));
     std::vector<QPoint> centres;
-    for (int k = 0; k < vonel::kKeyCount; ++k)
-        centres.push_back(form.Image4->mapFrom(form.Frame2, form.Shape1[k]->geometry().center()));
+    for (int k = 0; k < vonel::kKeyCount; ++k) {
+        const auto* key = form.findChild<const QWidget*>(QStringLiteral("Shape1(%1)").arg(k));
+        centres.push_back(keyboard->mapFrom(piano, key->geometry().center()));
+    }
     return centres;
 }
 
@@ -158,7 +162,7 @@ int main(int argc, char* argv[])
     std::vector<double> direct;
     std::vector<double> throughWindow;
     if (sounding) {
-        QWidget* keyboard = form.Image4;
+        auto* keyboard = form.findChild<QWidget*>(QStringLiteral("Image4"));
         direct = timePresses(
             *clock, keys, presses,
             [keyboard](QPoint at) {

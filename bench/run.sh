@@ -8,7 +8,8 @@
 #   RUNS=15             start-up rounds (each runs Vonel and the bare window once)
 #   PRESSES=1000        key presses timed for the sound latency
 #   BENCH_DISPLAY=:75   the display number for the private Xvfb (else the first free one)
-#   BUILD_DIR=build     the CMake build folder, configured here when it is not yet
+#   BUILD_DIR=build     the CMake build folder, configured here (with the benchmarks) when
+#                       it is not yet
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,9 @@ runs=${RUNS:-15}
 presses=${PRESSES:-1000}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONEL_BUILD_BENCHMARKS=ON >/dev/null
+elif ! grep -q '^VONEL_BUILD_BENCHMARKS:BOOL=ON$' "$build/CMakeCache.txt"; then
+  cmake -S "$root" -B "$build" -DVONEL_BUILD_BENCHMARKS=ON >/dev/null
 fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 mkdir -p "$build/bench"

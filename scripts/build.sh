@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds Vonel in build/.
+# Installs what is missing, then configures and builds Vonel, its tests and its benchmarks
+# in build/. A plain `cmake -S . -B build && cmake --build build` needs none of this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONEL_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build --parallel "$(nproc)"

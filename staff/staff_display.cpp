@@ -1,6 +1,6 @@
 #include "staff/staff_display.h"
 
-#include "app/controls.h"
+#include "controls/controls.h"
 #include "model/rounding.h"
 
 namespace vonel {

@@ -12,6 +12,7 @@
 #include <memory>
 
 using namespace vonel;
+using vonel::testing::controlsOf;
 
 class TestStartupShutdown : public QObject {
     Q_OBJECT
@@ -52,12 +53,12 @@ void TestStartupShutdown::firstStartCreatesTheScoreFile()
     const QByteArray bytes = scoreFileBytes();
     QCOMPARE(bytes.size(), 204);
     QCOMPARE(bytes, QByteArray("0\r\n").repeated(68));
-    QCOMPARE(form.noteDraw().DrawTotal(), 140);
-    QCOMPARE(form.noteDraw().ScoreLimit(), 14706);
-    QCOMPARE(form.Label5[0]->text(), QString());
-    QCOMPARE(form.Label5[1]->text(), QString());
-    QCOMPARE(int(twipsTop(form.Image2[0])), 2415);
-    QCOMPARE(form.mode(), Mode::Discovery);
+    QCOMPARE(form.session().noteDraw().DrawTotal(), 140);
+    QCOMPARE(form.session().noteDraw().ScoreLimit(), 14706);
+    QCOMPARE(controlsOf(form).Label5[0]->text(), QString());
+    QCOMPARE(controlsOf(form).Label5[1]->text(), QString());
+    QCOMPARE(int(twipsTop(controlsOf(form).Image2[0])), 2415);
+    QCOMPARE(form.session().mode(), Mode::Discovery);
     QVERIFY(fakes_.errors->isEmpty());
 }
 
@@ -82,12 +83,12 @@ void TestStartupShutdown::scoresAreLoadedAtStart()
     file.write("100\r\n-7\r\n12.5\r\n");
     file.close();
     Form1 form(fakes_.services(folder_.path()));
-    QCOMPARE(form.noteTable()[0].Score, 100);
-    QCOMPARE(form.noteTable()[1].Score, -7);
-    QCOMPARE(form.noteTable()[2].Score, 12);
-    QCOMPARE(form.noteTable()[3].Score, 0);
-    QCOMPARE(form.noteTable()[0].Weight, 4);
-    QCOMPARE(form.noteTable()[1].Weight, 108);
+    QCOMPARE(form.session().noteTable()[0].Score, 100);
+    QCOMPARE(form.session().noteTable()[1].Score, -7);
+    QCOMPARE(form.session().noteTable()[2].Score, 12);
+    QCOMPARE(form.session().noteTable()[3].Score, 0);
+    QCOMPARE(form.session().noteTable()[0].Weight, 4);
+    QCOMPARE(form.session().noteTable()[1].Weight, 108);
 }
 
 void TestStartupShutdown::unreadableScoresStillOpenTheWindow()
@@ -97,10 +98,10 @@ void TestStartupShutdown::unreadableScoresStillOpenTheWindow()
         Form1 form(fakes_.services(folder_.path()));
         QCOMPARE(fakes_.errors->size(), 1);
         QVERIFY(fakes_.errors->first().contains(QStringLiteral("Vonel.ini")));
-        QCOMPARE(form.mode(), Mode::Discovery);
+        QCOMPARE(form.session().mode(), Mode::Discovery);
         // Discovery works without scores.
         form.Image4_MouseDown(Qt::LeftButton, {}, 100, 3000);
-        QCOMPARE(form.Label5[0]->text(), QStringLiteral("Do"));
+        QCOMPARE(controlsOf(form).Label5[0]->text(), QStringLiteral("Do"));
     }
     QVERIFY(QDir(folder_.path()).rmdir(QStringLiteral("Vonel.ini")));
 }
@@ -155,7 +156,7 @@ void TestStartupShutdown::closeDuringTraining()
     if (yes)
         expected.replace(0, 1, "20");
     QCOMPARE(scoreFileBytes(), expected);
-    QCOMPARE(form.mode(), Mode::Discovery);
+    QCOMPARE(form.session().mode(), Mode::Discovery);
 }
 
 // The desktop session ends while Stop's question is open: the window closes, and its

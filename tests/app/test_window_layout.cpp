@@ -37,17 +37,20 @@ private:
     QTemporaryDir folder_;
     testing::Fakes fakes_;
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::FormControls> ui_;
 };
 
 void TestWindowLayout::initTestCase()
 {
     form_ = std::make_unique<Form1>(fakes_.services(folder_.path()));
+    ui_ = std::make_unique<testing::FormControls>(*form_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestWindowLayout::cleanupTestCase()
 {
+    ui_.reset();
     form_.reset();
 }
 
@@ -69,8 +72,8 @@ void TestWindowLayout::window()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!form_->windowIcon().isNull());
-    QCOMPARE(form_->Timer1->interval(), 100);
-    QVERIFY(form_->Timer1->isActive());
+    QCOMPARE(ui_->Timer1->interval(), 100);
+    QVERIFY(!ui_->Timer1->isActive()); // it runs only while training runs
 }
 
 void TestWindowLayout::controlGeometry_data()
@@ -128,7 +131,7 @@ void TestWindowLayout::lineEnds()
     QVERIFY(line);
     QCOMPARE(QLine(int(line->X1()), int(line->Y1()), int(line->X2()), int(line->Y2())), ends);
     QCOMPARE(line->isVisible(), visible);
-    QCOMPARE(line->parentWidget(), form_->Frame3);
+    QCOMPARE(line->parentWidget(), ui_->Frame3);
 }
 
 void TestWindowLayout::keyRectangles()
@@ -150,7 +153,7 @@ void TestWindowLayout::keyRectangles()
         QVERIFY(key->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
     // The keyboard spans the panel exactly.
-    QCOMPARE(int(twipsLeft(form_->Shape1[47]) + twipsWidth(form_->Shape1[47])), 11775);
+    QCOMPARE(int(twipsLeft(ui_->Shape1[47]) + twipsWidth(ui_->Shape1[47])), 11775);
 }
 
 void TestWindowLayout::stacking_data()
@@ -183,50 +186,50 @@ void TestWindowLayout::stacking()
 
 void TestWindowLayout::firstView()
 {
-    for (QWidget* picture : {static_cast<QWidget*>(form_->Image2[0]), static_cast<QWidget*>(form_->Image2[1]),
-                             static_cast<QWidget*>(form_->Image3[0]), static_cast<QWidget*>(form_->Image3[1])}) {
+    for (QWidget* picture : {static_cast<QWidget*>(ui_->Image2[0]), static_cast<QWidget*>(ui_->Image2[1]),
+                             static_cast<QWidget*>(ui_->Image3[0]), static_cast<QWidget*>(ui_->Image3[1])}) {
         QCOMPARE(int(twipsTop(picture)), 2415);
-        QVERIFY(!picture->geometry().intersects(form_->Frame3->rect()));
+        QVERIFY(!picture->geometry().intersects(ui_->Frame3->rect()));
     }
-    QCOMPARE(form_->Label5[0]->text(), QString());
-    QCOMPARE(form_->Label5[1]->text(), QString());
-    QVERIFY(!form_->Label6->isVisible());
-    QCOMPARE(form_->Label6->text(), QStringLiteral("..."));
-    QVERIFY(form_->Command1->isEnabled());
-    QVERIFY(!form_->Command2->isEnabled());
-    QVERIFY(!form_->Command3->isEnabled());
-    QVERIFY(form_->Command4->isEnabled());
-    QVERIFY(!form_->RichTextBox1->isVisible());
-    QVERIFY(!form_->Command5->isVisible());
-    QCOMPARE(form_->Text1->text(), QStringLiteral("5"));
-    QCOMPARE(form_->mode(), Mode::Discovery);
+    QCOMPARE(ui_->Label5[0]->text(), QString());
+    QCOMPARE(ui_->Label5[1]->text(), QString());
+    QVERIFY(!ui_->Label6->isVisible());
+    QCOMPARE(ui_->Label6->text(), QStringLiteral("..."));
+    QVERIFY(ui_->Command1->isEnabled());
+    QVERIFY(!ui_->Command2->isEnabled());
+    QVERIFY(!ui_->Command3->isEnabled());
+    QVERIFY(ui_->Command4->isEnabled());
+    QVERIFY(!ui_->RichTextBox1->isVisible());
+    QVERIFY(!ui_->Command5->isVisible());
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("5"));
+    QCOMPARE(form_->session().mode(), Mode::Discovery);
 }
 
 void TestWindowLayout::controls()
 {
     const QList<std::tuple<QPushButton*, QString, QString>> buttons{
-        {form_->Command1, QStringLiteral("Départ"), QStringLiteral("Démarrer l'entraînement")},
-        {form_->Command2, QStringLiteral("Pause"), QStringLiteral("Faire une pause pendant l'entraînement")},
-        {form_->Command3, QStringLiteral("Arrêt"), QStringLiteral("Terminer l'entraînement")},
-        {form_->Command4, QStringLiteral("Aide..."), QStringLiteral("Afficher l'aide...")},
-        {form_->Command5, QStringLiteral("Fermer"), QStringLiteral("Fermer l'aide")},
+        {ui_->Command1, QStringLiteral("Départ"), QStringLiteral("Démarrer l'entraînement")},
+        {ui_->Command2, QStringLiteral("Pause"), QStringLiteral("Faire une pause pendant l'entraînement")},
+        {ui_->Command3, QStringLiteral("Arrêt"), QStringLiteral("Terminer l'entraînement")},
+        {ui_->Command4, QStringLiteral("Aide..."), QStringLiteral("Afficher l'aide...")},
+        {ui_->Command5, QStringLiteral("Fermer"), QStringLiteral("Fermer l'aide")},
     };
     for (const auto& [button, caption, tip] : buttons) {
         QCOMPARE(button->text(), caption);
         QCOMPARE(button->toolTip(), tip);
     }
-    QVERIFY(form_->Text1->isReadOnly());
-    QCOMPARE(form_->Text1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-    QCOMPARE(form_->Text1->toolTip(), QStringLiteral("Rythme"));
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Rythme"));
-    QCOMPARE(form_->HScroll1->minimum(), 3);
-    QCOMPARE(form_->HScroll1->maximum(), 30);
-    QCOMPARE(form_->HScroll1->value(), 5);
-    QCOMPARE(form_->HScroll1->singleStep(), 1);
-    QCOMPARE(form_->Label5[0]->font().bold(), true);
-    QCOMPARE(form_->Label5[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QCOMPARE(form_->Label6->palette().color(QPalette::WindowText), QColor(128, 64, 0));
-    QCOMPARE(form_->Frame3->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(ui_->Text1->isReadOnly());
+    QCOMPARE(ui_->Text1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(ui_->Text1->toolTip(), QStringLiteral("Rythme"));
+    QCOMPARE(ui_->Label1->text(), QStringLiteral("Rythme"));
+    QCOMPARE(ui_->HScroll1->minimum(), 3);
+    QCOMPARE(ui_->HScroll1->maximum(), 30);
+    QCOMPARE(ui_->HScroll1->value(), 5);
+    QCOMPARE(ui_->HScroll1->singleStep(), 1);
+    QCOMPARE(ui_->Label5[0]->font().bold(), true);
+    QCOMPARE(ui_->Label5[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(ui_->Label6->palette().color(QPalette::WindowText), QColor(128, 64, 0));
+    QCOMPARE(ui_->Frame3->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
 void TestWindowLayout::rhythmArrows_data()
@@ -249,14 +252,14 @@ void TestWindowLayout::rhythmArrows()
     QFETCH(int, after);
     QFETCH(int, changes);
 
-    form_->HScroll1->setValue(start);
-    QSignalSpy changed(form_->HScroll1, &QScrollBar::valueChanged);
+    ui_->HScroll1->setValue(start);
+    QSignalSpy changed(ui_->HScroll1, &QScrollBar::valueChanged);
     const QPoint arrow = right ? QPoint(60, 10) : QPoint(4, 10); // within the 16-pixel arrows
-    QTest::mouseClick(form_->HScroll1, Qt::LeftButton, {}, arrow);
-    QCOMPARE(form_->HScroll1->value(), after);
+    QTest::mouseClick(ui_->HScroll1, Qt::LeftButton, {}, arrow);
+    QCOMPARE(ui_->HScroll1->value(), after);
     QCOMPARE(changed.count(), changes);
-    QCOMPARE(form_->Text1->text(), QString::number(after));
-    form_->HScroll1->setValue(5);
+    QCOMPARE(ui_->Text1->text(), QString::number(after));
+    ui_->HScroll1->setValue(5);
 }
 
 QTEST_MAIN(TestWindowLayout)

@@ -1,6 +1,6 @@
 // The help document embedded in the program, read back paragraph by paragraph.
 
-#include "app/rtf_reader.h"
+#include "help/help_document.h"
 #include "help_text.h"
 
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-using vonel::ReadRtf;
+using vonel::LoadHelpDocument;
 using vonel::testing::blocksText;
 
 namespace {
@@ -140,7 +140,7 @@ void TestHelpDocument::initTestCase()
 {
     rtf_ = helpRtf();
     QVERIFY(!rtf_.isEmpty());
-    ReadRtf(rtf_, document_);
+    LoadHelpDocument(document_); // as the window reads it
     QCOMPARE(document_.blockCount(), expectedParagraphs().size());
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace vonel;
+using vonel::testing::controlsOf;
 
 namespace {
 
@@ -28,18 +29,19 @@ std::unique_ptr<Form1> makeWindow(const QString& scoreFolder)
 // Everything the help must leave alone, as readable lines so that a difference shows.
 QStringList windowState(const Form1& form)
 {
+    const testing::FormControls c = controlsOf(form);
     QStringList state;
-    state << QStringLiteral("mode %1").arg(static_cast<int>(form.mode()));
-    state << QStringLiteral("names '%1' '%2'").arg(form.Label5[0]->text(), form.Label5[1]->text());
-    state << QStringLiteral("training name '%1' visible %2").arg(form.Label6->text()).arg(!form.Label6->isHidden());
-    for (const QWidget* picture : {form.Image2[0], form.Image2[1], form.Image3[0], form.Image3[1]})
+    state << QStringLiteral("mode %1").arg(static_cast<int>(form.session().mode()));
+    state << QStringLiteral("names '%1' '%2'").arg(c.Label5[0]->text(), c.Label5[1]->text());
+    state << QStringLiteral("training name '%1' visible %2").arg(c.Label6->text()).arg(!c.Label6->isHidden());
+    for (const QWidget* picture : {c.Image2[0], c.Image2[1], c.Image3[0], c.Image3[1]})
         state << QStringLiteral("%1 top %2").arg(picture->objectName()).arg(twipsTop(picture));
-    state << QStringLiteral("Line0 %1 visible %2").arg(form.Line0->Y1()).arg(!form.Line0->isHidden());
-    state << QStringLiteral("ledger lines visible %1 %2").arg(!form.Line1[0]->isHidden()).arg(!form.Line2[0]->isHidden());
-    state << QStringLiteral("rhythm %1 text '%2'").arg(form.HScroll1->value()).arg(form.Text1->text());
-    for (const QPushButton* button : {form.Command1, form.Command2, form.Command3, form.Command4})
+    state << QStringLiteral("Line0 %1 visible %2").arg(c.Line0->Y1()).arg(!c.Line0->isHidden());
+    state << QStringLiteral("ledger lines visible %1 %2").arg(!c.Line1[0]->isHidden()).arg(!c.Line2[0]->isHidden());
+    state << QStringLiteral("rhythm %1 text '%2'").arg(c.HScroll1->value()).arg(c.Text1->text());
+    for (const QPushButton* button : {c.Command1, c.Command2, c.Command3, c.Command4})
         state << QStringLiteral("%1 enabled %2").arg(button->objectName()).arg(button->isEnabled());
-    state << QStringLiteral("timer active %1").arg(form.Timer1->isActive());
+    state << QStringLiteral("timer active %1").arg(c.Timer1->isActive());
     return state;
 }
 
@@ -50,7 +52,7 @@ QPoint centreInWindow(const QWidget* control, const QWidget* window)
 
 bool isHelpBoxOrInside(const QWidget* widget, const Form1& form)
 {
-    return widget == form.RichTextBox1 || (widget && form.RichTextBox1->isAncestorOf(widget));
+    return widget == controlsOf(form).RichTextBox1 || (widget && controlsOf(form).RichTextBox1->isAncestorOf(widget));
 }
 
 } // namespace
@@ -75,6 +77,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::FormControls> ui_;
 };
 
 void TestHelpPanel::init()
@@ -82,12 +85,14 @@ void TestHelpPanel::init()
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     form_ = makeWindow(folder_->path());
+    ui_ = std::make_unique<testing::FormControls>(*form_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestHelpPanel::cleanup()
 {
+    ui_.reset();
     form_.reset();
     folder_.reset();
 }
@@ -95,29 +100,29 @@ void TestHelpPanel::cleanup()
 // Through the buttons, as the user does.
 void TestHelpPanel::open()
 {
-    QTest::mouseClick(form_->Command4, Qt::LeftButton);
-    QVERIFY(form_->RichTextBox1->isVisible());
-    QVERIFY(form_->Command5->isVisible());
+    QTest::mouseClick(ui_->Command4, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isVisible());
+    QVERIFY(ui_->Command5->isVisible());
 }
 
 void TestHelpPanel::close()
 {
-    QTest::mouseClick(form_->Command5, Qt::LeftButton);
-    QVERIFY(form_->RichTextBox1->isHidden());
-    QVERIFY(form_->Command5->isHidden());
+    QTest::mouseClick(ui_->Command5, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QVERIFY(ui_->Command5->isHidden());
 }
 
 void TestHelpPanel::hiddenAtStart()
 {
-    QVERIFY(form_->RichTextBox1->isHidden());
-    QVERIFY(form_->Command5->isHidden());
-    QVERIFY(form_->Command4->isEnabled());
-    QVERIFY(form_->RichTextBox1->isReadOnly());
-    QCOMPARE(form_->Command5->text(), QStringLiteral("Fermer"));
-    QCOMPARE(form_->Command5->toolTip(), QStringLiteral("Fermer l'aide"));
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QVERIFY(ui_->Command5->isHidden());
+    QVERIFY(ui_->Command4->isEnabled());
+    QVERIFY(ui_->RichTextBox1->isReadOnly());
+    QCOMPARE(ui_->Command5->text(), QStringLiteral("Fermer"));
+    QCOMPARE(ui_->Command5->toolTip(), QStringLiteral("Fermer l'aide"));
     // The document is in the box from the start, already formatted.
-    QCOMPARE(form_->RichTextBox1->document()->firstBlock().text(), QStringLiteral("Vonel"));
-    QCOMPARE(form_->RichTextBox1->document()->firstBlock().charFormat().fontPointSize(), 16.0);
+    QCOMPARE(ui_->RichTextBox1->document()->firstBlock().text(), QStringLiteral("Vonel"));
+    QCOMPARE(ui_->RichTextBox1->document()->firstBlock().charFormat().fontPointSize(), 16.0);
 }
 
 void TestHelpPanel::openingAndClosingChangesNothingElse_data()
@@ -134,10 +139,10 @@ void TestHelpPanel::openingAndClosingChangesNothingElse()
     if (before == "key") {
         // A white key in the lower row: its name on the piano and its note on the staff.
         form_->Image4_MouseDown(Qt::LeftButton, Qt::NoModifier, 5000, 3200);
-        QVERIFY(!(form_->Label5[0]->text() + form_->Label5[1]->text()).isEmpty());
-        form_->HScroll1->setValue(7);
+        QVERIFY(!(ui_->Label5[0]->text() + ui_->Label5[1]->text()).isEmpty());
+        ui_->HScroll1->setValue(7);
     } else if (before == "stopped") {
-        form_->HScroll1->setValue(9);
+        ui_->HScroll1->setValue(9);
         form_->Command1_Click();
         form_->Timer1_Timer();
         form_->Command2_Click();
@@ -147,7 +152,7 @@ void TestHelpPanel::openingAndClosingChangesNothingElse()
 
     open();
     QCOMPARE(windowState(*form_), state);
-    form_->Timer1_Timer(); // ticks go on while the help is open
+    form_->Timer1_Timer(); // a tick while the help is open changes nothing
     QCOMPARE(windowState(*form_), state);
     close();
     QCOMPARE(windowState(*form_), state);
@@ -156,64 +161,64 @@ void TestHelpPanel::openingAndClosingChangesNothingElse()
 void TestHelpPanel::helpCoversThePanelsWithCloseInFront()
 {
     open();
-    const QRect box = form_->RichTextBox1->geometry();
-    for (const QWidget* frame : {form_->Frame1, form_->Frame2, form_->Frame3})
+    const QRect box = ui_->RichTextBox1->geometry();
+    for (const QWidget* frame : {ui_->Frame1, ui_->Frame2, ui_->Frame3})
         QVERIFY2(box.contains(frame->geometry()), qPrintable(frame->objectName()));
-    QVERIFY(box.contains(form_->Command5->geometry()));
+    QVERIFY(box.contains(ui_->Command5->geometry()));
 
     // Nothing under the box can be reached with the mouse; "Fermer" can.
-    const QList<const QWidget*> covered{form_->Frame3, form_->Image4, form_->Command1, form_->Command4,
-                                        form_->Text1, form_->HScroll1, form_->Label5[0]};
+    const QList<const QWidget*> covered{ui_->Frame3, ui_->Image4, ui_->Command1, ui_->Command4,
+                                        ui_->Text1, ui_->HScroll1, ui_->Label5[0]};
     for (const QWidget* control : covered) {
         const QWidget* hit = form_->childAt(centreInWindow(control, form_.get()));
         QVERIFY2(isHelpBoxOrInside(hit, *form_), qPrintable(control->objectName()));
     }
-    QCOMPARE(form_->childAt(centreInWindow(form_->Command5, form_.get())), form_->Command5);
+    QCOMPARE(form_->childAt(centreInWindow(ui_->Command5, form_.get())), ui_->Command5);
 
     close();
-    QCOMPARE(form_->childAt(centreInWindow(form_->Command4, form_.get())), form_->Command4);
+    QCOMPARE(form_->childAt(centreInWindow(ui_->Command4, form_.get())), ui_->Command4);
 }
 
 void TestHelpPanel::firstOpeningShowsTheTitle()
 {
     open();
-    const QScrollBar* scroll = form_->RichTextBox1->verticalScrollBar();
+    const QScrollBar* scroll = ui_->RichTextBox1->verticalScrollBar();
     QCOMPARE(scroll->value(), 0);
     // The document is taller than the box: it scrolls.
     QVERIFY(scroll->maximum() > 0);
-    const QWidget* viewport = form_->RichTextBox1->viewport();
-    const QTextBlock top = form_->RichTextBox1->cursorForPosition(QPoint(viewport->width() / 2, 2)).block();
+    const QWidget* viewport = ui_->RichTextBox1->viewport();
+    const QTextBlock top = ui_->RichTextBox1->cursorForPosition(QPoint(viewport->width() / 2, 2)).block();
     QCOMPARE(top.text(), QStringLiteral("Vonel"));
 }
 
 void TestHelpPanel::secondOpeningShowsTheSameDocumentWhereItWas()
 {
-    const QString document = form_->RichTextBox1->document()->toHtml();
+    const QString document = ui_->RichTextBox1->document()->toHtml();
     open();
-    QScrollBar* scroll = form_->RichTextBox1->verticalScrollBar();
+    QScrollBar* scroll = ui_->RichTextBox1->verticalScrollBar();
     scroll->setValue(scroll->maximum() / 2);
     const int position = scroll->value();
     QVERIFY(position > 0);
     close();
     open();
     QCOMPARE(scroll->value(), position);
-    QCOMPARE(form_->RichTextBox1->document()->toHtml(), document);
+    QCOMPARE(ui_->RichTextBox1->document()->toHtml(), document);
 }
 
 void TestHelpPanel::helpButtonDisabledDuringTraining()
 {
-    QVERIFY(form_->Command4->isEnabled());
+    QVERIFY(ui_->Command4->isEnabled());
     form_->Command1_Click();
-    QVERIFY(!form_->Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     form_->Command2_Click();
-    QVERIFY(!form_->Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     // A greyed button ignores the click: the help stays closed.
-    QTest::mouseClick(form_->Command4, Qt::LeftButton);
-    QVERIFY(form_->RichTextBox1->isHidden());
+    QTest::mouseClick(ui_->Command4, Qt::LeftButton);
+    QVERIFY(ui_->RichTextBox1->isHidden());
     form_->Command1_Click();
-    QVERIFY(!form_->Command4->isEnabled());
+    QVERIFY(!ui_->Command4->isEnabled());
     form_->Command3_Click();
-    QVERIFY(form_->Command4->isEnabled());
+    QVERIFY(ui_->Command4->isEnabled());
     open();
 }
 
@@ -231,21 +236,21 @@ void TestHelpPanel::keyboardStaysWithTheOpenHelp()
     for (int press = 0; press < 8; ++press) {
         QTest::keyClick(QApplication::focusWidget(), press % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
-        QVERIFY2(isHelpBoxOrInside(focus, *form_) || focus == form_->Command5,
+        QVERIFY2(isHelpBoxOrInside(focus, *form_) || focus == ui_->Command5,
                  qPrintable(focus ? focus->objectName() : QStringLiteral("no focus")));
-        reachedClose = reachedClose || focus == form_->Command5;
-        if (focus != form_->Command5)
+        reachedClose = reachedClose || focus == ui_->Command5;
+        if (focus != ui_->Command5)
             QTest::keyClick(focus, Qt::Key_Space);
     }
     QVERIFY(reachedClose);
     QCOMPARE(windowState(*form_), before);
 
-    form_->Command5->setFocus();
-    QTest::keyClick(form_->Command5, Qt::Key_Space);
-    QVERIFY(form_->RichTextBox1->isHidden());
-    QCOMPARE(QApplication::focusWidget(), form_->Command4);
-    QTest::keyClick(form_->Command4, Qt::Key_Tab); // the window's own order again
-    QVERIFY(QApplication::focusWidget() != form_->Command4);
+    ui_->Command5->setFocus();
+    QTest::keyClick(ui_->Command5, Qt::Key_Space);
+    QVERIFY(ui_->RichTextBox1->isHidden());
+    QCOMPARE(QApplication::focusWidget(), ui_->Command4);
+    QTest::keyClick(ui_->Command4, Qt::Key_Tab); // the window's own order again
+    QVERIFY(QApplication::focusWidget() != ui_->Command4);
     QVERIFY(!isHelpBoxOrInside(QApplication::focusWidget(), *form_));
 }
 

@@ -1,6 +1,6 @@
 // The RTF reader: one small document per formatting feature, and malformed input.
 
-#include "app/rtf_reader.h"
+#include "help/rtf_reader.h"
 #include "help_text.h"
 
 #include <QAbstractTextDocumentLayout>

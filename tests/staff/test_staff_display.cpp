@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace vonel;
+using vonel::testing::controlsOf;
 
 namespace {
 
@@ -54,13 +55,13 @@ void TestStaffDisplay::cleanup()
 
 StaffControls TestStaffDisplay::staff() const
 {
-    const Form1& f = *form_;
+    const testing::FormControls f = controlsOf(*form_);
     return {f.Frame3, f.Image2[0], f.Image2[1], f.Image3[0], f.Image3[1], f.Line1[0], f.Line2[0], f.Line0};
 }
 
 StaffState TestStaffDisplay::state() const
 {
-    const Form1& f = *form_;
+    const testing::FormControls f = controlsOf(*form_);
     return {int(twipsTop(f.Image2[0])), int(twipsTop(f.Image2[1])), int(twipsTop(f.Image3[0])),
             int(twipsTop(f.Image3[1])), !f.Line1[0]->isHidden(), !f.Line2[0]->isHidden(),
             !f.Line0->isHidden(), int(f.Line0->Y1())};
@@ -95,14 +96,14 @@ void TestStaffDisplay::showNote()
     QFETCH(QList<bool>, lines);
     QFETCH(int, movableY);
 
-    ShowNote(staff(), form_->noteTable(), index);
+    ShowNote(staff(), form_->session().noteTable(), index);
     const StaffState s = state();
     QCOMPARE((QList<int>{s.stemDownTop, s.stemUpTop, s.flatTop, s.sharpTop}), tops);
     QCOMPARE((QList<bool>{s.lowLedger, s.middleCLedger, s.movableLedger}), lines);
     QCOMPARE(s.movableY, movableY);
-    QCOMPARE(int(form_->Line0->Y2()), movableY);
+    QCOMPARE(int(controlsOf(*form_).Line0->Y2()), movableY);
     // Pixels follow the twips: a negative Top stays negative.
-    QCOMPARE(form_->Image2[1]->y(), twipsToPixels(tops[1]));
+    QCOMPARE(controlsOf(*form_).Image2[1]->y(), twipsToPixels(tops[1]));
 }
 
 void TestStaffDisplay::sequences_data()
@@ -127,7 +128,7 @@ void TestStaffDisplay::sequences()
     QFETCH(int, sharpTop);
 
     for (int index : shown)
-        ShowNote(staff(), form_->noteTable(), index);
+        ShowNote(staff(), form_->session().noteTable(), index);
     const StaffState s = state();
     QCOMPARE((QList<bool>{s.lowLedger, s.middleCLedger, s.movableLedger}), lines);
     QCOMPARE(s.movableY, movableY);
@@ -137,7 +138,7 @@ void TestStaffDisplay::sequences()
 
 void TestStaffDisplay::clearStaffLeavesLedgerLines()
 {
-    ShowNote(staff(), form_->noteTable(), 2);
+    ShowNote(staff(), form_->session().noteTable(), 2);
     ClearStaff(staff());
     const StaffState s = state();
     QCOMPARE((QList<int>{s.stemDownTop, s.stemUpTop, s.flatTop, s.sharpTop}),
@@ -145,16 +146,16 @@ void TestStaffDisplay::clearStaffLeavesLedgerLines()
     QVERIFY(s.lowLedger);
     QVERIFY(s.movableLedger);
     // The pictures lie wholly below the panel's lower edge.
-    QVERIFY(form_->Image2[0]->geometry().top() >= form_->Frame3->height());
+    QVERIFY(controlsOf(*form_).Image2[0]->geometry().top() >= controlsOf(*form_).Frame3->height());
 }
 
 void TestStaffDisplay::hiddenPlaceFollowsTheFrame()
 {
-    setTwipsGeometry(form_->Frame3, 4440, 120, 3135, 2520);
-    ShowNote(staff(), form_->noteTable(), 40);
-    QCOMPARE(int(twipsTop(form_->Image2[0])), 2520);
+    setTwipsGeometry(controlsOf(*form_).Frame3, 4440, 120, 3135, 2520);
+    ShowNote(staff(), form_->session().noteTable(), 40);
+    QCOMPARE(int(twipsTop(controlsOf(*form_).Image2[0])), 2520);
     ClearStaff(staff());
-    QCOMPARE(int(twipsTop(form_->Image3[1])), 2520);
+    QCOMPARE(int(twipsTop(controlsOf(*form_).Image3[1])), 2520);
 }
 
 QTEST_MAIN(TestStaffDisplay)

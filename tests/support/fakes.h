@@ -1,11 +1,11 @@
 #pragma once
-// Stand-ins for the outside world: a MIDI recorder, a scripted random source, a clock
-// that only moves when told, and a window built on them.
+// Stand-ins for the outside world: a MIDI recorder, the session's random source and clock
+// (session_fakes.h), and a window built on them.
 
 #include "app/form1.h"
 #include "sound/midi_output.h"
-#include "trainer/clock.h"
-#include "trainer/random_source.h"
+#include "support/form_controls.h"
+#include "support/session_fakes.h"
 
 #include <QList>
 #include <QString>
@@ -31,30 +31,6 @@ public:
 
 private:
     std::shared_ptr<MidiLog> log_;
-};
-
-// Gives the values it was told, then repeats the last one.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::shared_ptr<std::vector<double>> values) : values_(std::move(values)) {}
-    double next() override
-    {
-        if (values_->empty())
-            return 0.5;
-        const double v = values_->front();
-        if (values_->size() > 1)
-            values_->erase(values_->begin());
-        return v;
-    }
-
-private:
-    std::shared_ptr<std::vector<double>> values_;
-};
-
-// A wall clock in days that moves only when a test advances it.
-struct ManualClock {
-    double days = 46000.5; // some afternoon in 2025
-    void advanceSeconds(double seconds) { days += secondsAsDays(seconds); }
 };
 
 struct Fakes {

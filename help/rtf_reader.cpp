@@ -1,4 +1,4 @@
-#include "app/rtf_reader.h"
+#include "help/rtf_reader.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,5 @@
-// A key pressed with the mouse, in discovery, training and pause.
+// A key pressed with the mouse, in discovery, training and pause, as the window applies the
+// session's answer: the name labels, the staff, the training name and the sound.
 
 #include "support/fakes.h"
 
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace vonel;
+using vonel::testing::controlsOf;
 
 namespace {
 
@@ -16,7 +18,7 @@ uint32_t noteOn(int channel, int note) { return 0x7F0000u | uint32_t(note) << 8 
 // The centre of a key in the piano panel's twips: upper row for black keys, lower for white.
 QPointF keyCentre(const Form1& form, int key)
 {
-    const QWidget* shape = form.Shape1[key];
+    const QWidget* shape = controlsOf(form).Shape1[key];
     const float x = twipsLeft(shape) + (isBlackKey(key) ? 150 : 200);
     const float y = isBlackKey(key) ? 2300 : 3100;
     return {x, y};
@@ -34,12 +36,9 @@ private slots:
     void discoverySameKeyTwiceRestartsTheNote();
     void pausedOnlyClearsNames();
     void trainingRightKey();
-    void trainingEnharmonicKey();
-    void trainingRightKeyTwiceRewardsOnce();
-    void trainingAfterRevealDoesNothing();
-    void trainingWrongKey();
-    void reward_data();
-    void reward();
+    void trainingWrongKeyOnlyClearsNames();
+    void handleKeyAnswersLikeAPress_data();
+    void handleKeyAnswersLikeAPress();
     void everyButtonCountsAlike();
     void clicksReachOnlyTheKeyboard_data();
     void clicksReachOnlyTheKeyboard();
@@ -47,12 +46,12 @@ private slots:
 private:
     void press(int key);
     void pressAt(float x, float y, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {});
-    void drawSpelling(int spelling);
     std::vector<uint32_t> newMessages();
 
     QTemporaryDir folder_;
     testing::Fakes fakes_;
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::FormControls> ui_;
     size_t seen_ = 0;
 };
 
@@ -60,11 +59,13 @@ void TestKeyResponse::init()
 {
     fakes_ = testing::Fakes{};
     form_ = std::make_unique<Form1>(fakes_.services(folder_.path()));
+    ui_ = std::make_unique<testing::FormControls>(*form_);
     seen_ = fakes_.midi->messages.size();
 }
 
 void TestKeyResponse::cleanup()
 {
+    ui_.reset();
     form_.reset();
     QFile::remove(folder_.filePath(QStringLiteral("Vonel.ini")));
 }
@@ -87,21 +88,6 @@ std::vector<uint32_t> TestKeyResponse::newMessages()
     return fresh;
 }
 
-// Puts a spelling on display as the training draw would, with all scores 0 (140 entries).
-void TestKeyResponse::drawSpelling(int spelling)
-{
-    const NoteDraw& draw = form_->noteDraw();
-    QCOMPARE(draw.DrawTotal(), 140);
-    for (int entry = 0; entry < draw.DrawTotal(); ++entry) {
-        if (draw.Entry(entry) == spelling) {
-            *fakes_.randoms = {(entry + 0.5) / draw.DrawTotal()};
-            break;
-        }
-    }
-    testing::ScriptedRandom random(fakes_.randoms);
-    QCOMPARE(form_->noteDraw().DrawNote(form_->noteTable(), random), spelling);
-}
-
 void TestKeyResponse::discovery_data()
 {
     QTest::addColumn<int>("key");
@@ -110,11 +96,11 @@ void TestKeyResponse::discovery_data()
     QTest::addColumn<int>("spelling");
     QTest::addColumn<int>("midiNote");
 
+    // Which spelling each key answers is the session's (tests/trainer); here, that the window
+    // shows and sounds it on the right half.
     QTest::newRow("key 3 is Mib, not Ré#") << 3 << QStringLiteral("Mib") << QString() << 5 << 39;
-    QTest::newRow("key 6 is Fa#, not Solb") << 6 << QStringLiteral("Fa#") << QString() << 8 << 42;
     QTest::newRow("key 23 on the left") << 23 << QStringLiteral("Si") << QString() << 33 << 59;
     QTest::newRow("key 24 on the right") << 24 << QString() << QStringLiteral("Do") << 34 << 60;
-    QTest::newRow("key 46 Sib") << 46 << QString() << QStringLiteral("Sib") << 66 << 82;
 }
 
 void TestKeyResponse::discovery()
@@ -125,21 +111,21 @@ void TestKeyResponse::discovery()
     QFETCH(int, spelling);
     QFETCH(int, midiNote);
 
-    form_->Label5[0]->setText(QStringLiteral("old"));
-    form_->Label5[1]->setText(QStringLiteral("old"));
+    ui_->Label5[0]->setText(QStringLiteral("old"));
+    ui_->Label5[1]->setText(QStringLiteral("old"));
     press(key);
-    QCOMPARE(form_->Label5[0]->text(), left);
-    QCOMPARE(form_->Label5[1]->text(), right);
+    QCOMPARE(ui_->Label5[0]->text(), left);
+    QCOMPARE(ui_->Label5[1]->text(), right);
 
-    const NoteSpelling& s = form_->noteTable()[size_t(spelling)];
-    QWidget* head = spelling < 34 ? form_->Image2[0] : form_->Image2[1];
+    const NoteSpelling& s = form_->session().noteTable()[size_t(spelling)];
+    QWidget* head = spelling < 34 ? ui_->Image2[0] : ui_->Image2[1];
     QCOMPARE(int(twipsTop(head)), s.HeadTop);
-    QCOMPARE(int(twipsTop(form_->Image3[0])), s.FlatTop);
-    QCOMPARE(int(twipsTop(form_->Image3[1])), s.SharpTop);
+    QCOMPARE(int(twipsTop(ui_->Image3[0])), s.FlatTop);
+    QCOMPARE(int(twipsTop(ui_->Image3[1])), s.SharpTop);
 
     const int channel = midiNote >= 60 ? 1 : 0;
     QCOMPARE(newMessages(), (std::vector<uint32_t>{noteOff(0, 0), noteOff(1, 0), noteOn(channel, midiNote)}));
-    QVERIFY(form_->Label6->isHidden());
+    QVERIFY(ui_->Label6->isHidden());
 }
 
 void TestKeyResponse::discoverySameKeyTwiceRestartsTheNote()
@@ -147,7 +133,7 @@ void TestKeyResponse::discoverySameKeyTwiceRestartsTheNote()
     press(24);
     newMessages();
     press(24);
-    QCOMPARE(form_->Label5[1]->text(), QStringLiteral("Do"));
+    QCOMPARE(ui_->Label5[1]->text(), QStringLiteral("Do"));
     QCOMPARE(newMessages(), (std::vector<uint32_t>{noteOff(0, 0), noteOff(1, 60), noteOn(1, 60)}));
 }
 
@@ -155,102 +141,84 @@ void TestKeyResponse::pausedOnlyClearsNames()
 {
     press(10);
     newMessages();
-    const int flatTop = int(twipsTop(form_->Image3[0]));
-    form_->setModeForTest(Mode::Paused);
+    const int flatTop = int(twipsTop(ui_->Image3[0]));
+    form_->Command1_Click();
+    form_->Command2_Click();
+    press(0); // the note asked
     press(30);
-    QCOMPARE(form_->Label5[0]->text(), QString());
-    QCOMPARE(form_->Label5[1]->text(), QString());
-    QCOMPARE(int(twipsTop(form_->Image3[0])), flatTop);
+    QCOMPARE(ui_->Label5[0]->text(), QString());
+    QCOMPARE(ui_->Label5[1]->text(), QString());
+    QCOMPARE(int(twipsTop(ui_->Image3[0])), flatTop);
     QVERIFY(newMessages().empty());
-    QVERIFY(form_->Label6->isHidden());
+    QVERIFY(ui_->Label6->isHidden());
 }
 
 void TestKeyResponse::trainingRightKey()
 {
     // After a program start the spelling on display is the lowest Do.
-    form_->Label5[0]->setText(QStringLiteral("Ré"));
-    form_->setModeForTest(Mode::Training);
-    const int staffTop = int(twipsTop(form_->Image2[0]));
+    ui_->Label5[0]->setText(QStringLiteral("Ré"));
+    form_->Command1_Click();
+    const int staffTop = int(twipsTop(ui_->Image2[0]));
     press(0);
-    QCOMPARE(form_->Label5[0]->text(), QString());
-    QVERIFY(!form_->Label6->isHidden());
-    QCOMPARE(form_->Label6->text(), QStringLiteral("Do"));
+    QCOMPARE(ui_->Label5[0]->text(), QString());
+    QVERIFY(!ui_->Label6->isHidden());
+    QCOMPARE(ui_->Label6->text(), QStringLiteral("Do"));
     QCOMPARE(newMessages(), (std::vector<uint32_t>{noteOff(0, 0), noteOff(1, 0), noteOn(0, 36)}));
-    QCOMPARE(form_->noteTable()[0].Score, 20);
-    QCOMPARE(int(twipsTop(form_->Image2[0])), staffTop); // the staff is the training's
-    QCOMPARE(form_->noteDraw().CurrentNote(), 0);
-}
+    QCOMPARE(form_->session().noteTable()[0].Score, 20);
+    QCOMPARE(int(twipsTop(ui_->Image2[0])), staffTop); // the staff is the training's
 
-void TestKeyResponse::trainingEnharmonicKey()
-{
-    drawSpelling(2); // "Réb" shares its key with "Do#"
-    form_->setModeForTest(Mode::Training);
-    press(1);
-    QCOMPARE(form_->Label6->text(), QStringLiteral("Réb"));
-    QCOMPARE(form_->noteTable()[2].Score, 20);
-    QCOMPARE(form_->noteTable()[1].Score, 0);
-}
-
-void TestKeyResponse::trainingRightKeyTwiceRewardsOnce()
-{
-    form_->setModeForTest(Mode::Training);
+    // Found once: a second press only clears the names.
+    ui_->Label5[1]->setText(QStringLiteral("La"));
     press(0);
-    newMessages();
-    press(0);
+    QCOMPARE(ui_->Label5[1]->text(), QString());
     QVERIFY(newMessages().empty());
-    QCOMPARE(form_->noteTable()[0].Score, 20);
 }
 
-void TestKeyResponse::trainingAfterRevealDoesNothing()
+void TestKeyResponse::trainingWrongKeyOnlyClearsNames()
 {
-    form_->setModeForTest(Mode::Training);
-    form_->Label6->setText(QStringLiteral("Do"));
-    form_->Label6->setVisible(true); // the tick revealed the missed name
-    press(0);
-    QVERIFY(newMessages().empty());
-    QCOMPARE(form_->noteTable()[0].Score, 0);
-}
-
-void TestKeyResponse::trainingWrongKey()
-{
-    form_->setModeForTest(Mode::Training);
-    form_->Label5[1]->setText(QStringLiteral("La"));
+    form_->Command1_Click();
+    ui_->Label5[1]->setText(QStringLiteral("La"));
     press(2);
-    QCOMPARE(form_->Label5[1]->text(), QString());
-    QVERIFY(form_->Label6->isHidden());
+    QCOMPARE(ui_->Label5[1]->text(), QString());
+    QVERIFY(ui_->Label6->isHidden());
     QVERIFY(newMessages().empty());
-    for (const NoteSpelling& s : form_->noteTable())
-        QCOMPARE(s.Score, 0);
 }
 
-void TestKeyResponse::reward_data()
+// The reaction to a key is reached by its index too, as a MIDI keyboard reaches it.
+void TestKeyResponse::handleKeyAnswersLikeAPress_data()
 {
-    QTest::addColumn<int>("before");
-    QTest::addColumn<int>("after");
-    QTest::newRow("rises to the top") << 14680 << 14700;
-    QTest::newRow("last step below the limit") << 14685 << 14705;
-    QTest::newRow("at the top stays") << 14700 << 14700;
-    QTest::newRow("at limit - 20 stays") << 14686 << 14686;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("sounds");
+    QTest::newRow("lowest key") << 0 << QStringLiteral("Do") << QString() << true;
+    QTest::newRow("key 3") << 3 << QStringLiteral("Mib") << QString() << true;
+    QTest::newRow("highest key") << 47 << QString() << QStringLiteral("Si") << true;
+    QTest::newRow("below the keyboard: nothing, names kept") << -1 << QStringLiteral("old") << QStringLiteral("old") << false;
+    QTest::newRow("above the keyboard: nothing, names kept") << 48 << QStringLiteral("old") << QStringLiteral("old") << false;
 }
 
-void TestKeyResponse::reward()
+void TestKeyResponse::handleKeyAnswersLikeAPress()
 {
-    QFETCH(int, before);
-    QFETCH(int, after);
-    QCOMPARE(form_->noteDraw().ScoreLimit(), 14706);
-    form_->noteTable()[0].Score = before;
-    form_->setModeForTest(Mode::Training);
-    press(0);
-    QCOMPARE(form_->noteTable()[0].Score, after);
+    QFETCH(int, key);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(bool, sounds);
+    ui_->Label5[0]->setText(QStringLiteral("old"));
+    ui_->Label5[1]->setText(QStringLiteral("old"));
+    form_->HandleKey(key);
+    QCOMPARE(ui_->Label5[0]->text(), left);
+    QCOMPARE(ui_->Label5[1]->text(), right);
+    QCOMPARE(newMessages().size(), sounds ? size_t{3} : size_t{0});
 }
 
 void TestKeyResponse::everyButtonCountsAlike()
 {
     const QPointF at = keyCentre(*form_, 3);
     pressAt(float(at.x()), float(at.y()), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
-    QCOMPARE(form_->Label5[0]->text(), QStringLiteral("Mib"));
+    QCOMPARE(ui_->Label5[0]->text(), QStringLiteral("Mib"));
     pressAt(float(at.x()), float(at.y()), Qt::MiddleButton, Qt::AltModifier);
-    QCOMPARE(form_->Label5[0]->text(), QStringLiteral("Mib"));
+    QCOMPARE(ui_->Label5[0]->text(), QStringLiteral("Mib"));
 }
 
 void TestKeyResponse::clicksReachOnlyTheKeyboard_data()
@@ -283,8 +251,8 @@ void TestKeyResponse::clicksReachOnlyTheKeyboard()
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     newMessages();
     QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
-    QCOMPARE(form_->Label5[0]->text(), left);
-    QCOMPARE(form_->Label5[1]->text(), right);
+    QCOMPARE(ui_->Label5[0]->text(), left);
+    QCOMPARE(ui_->Label5[1]->text(), right);
     QCOMPARE(newMessages().size(), sounds ? size_t{3} : size_t{0});
 }
 

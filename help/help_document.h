@@ -1,0 +1,12 @@
+#pragma once
+// The help document embedded in the program, read into a text document.
+
+class QTextDocument;
+
+namespace vonel {
+
+// Replaces the document's content with the embedded "Vonel.rtf"; an empty document if the
+// program was built without it.
+void LoadHelpDocument(QTextDocument& document);
+
+} // namespace vonel

@@ -1,0 +1,311 @@
+// Timed training in the window: the buttons, the timer, the ticks shown on the staff and in
+// the rhythm box, Stop's question. The session's own rules are tested without a window
+// (tests/trainer).
+
+#include "support/fakes.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vonel;
+using vonel::testing::controlsOf;
+
+namespace {
+
+QByteArray zeroFile()
+{
+    return QByteArray("0\r\n").repeated(68);
+}
+
+} // namespace
+
+class TestTrainingWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void ticksShowTheNameThenTheNote();
+    void clickOnTheRightKeyAnswers();
+    void rhythmBoxAndRhythmFollowTheScrollBar();
+    void timerTicksByItselfWhileTraining();
+    void stopAnsweredYesWritesTheScores();
+    void stopAnsweredNoLeavesTheFile();
+    void stopAsksOnlyOnce();
+    void ticksDuringTheQuestionDoNothing();
+    void startFailsWhenTheScoresCannotBeRead();
+    void buttonStates_data();
+    void buttonStates();
+    void stopLeavesTheLastCountdown();
+
+private:
+    void tickAfter(double seconds);
+    QByteArray scoreFileBytes() const;
+    int staffNote() const; // the spelling whose head is shown, or -1
+
+    QTemporaryDir folder_;
+    testing::Fakes fakes_;
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::FormControls> ui_;
+};
+
+void TestTrainingWindow::init()
+{
+    QFile::remove(folder_.filePath(QStringLiteral("Vonel.ini")));
+    fakes_ = testing::Fakes{};
+    form_ = std::make_unique<Form1>(fakes_.services(folder_.path()));
+    ui_ = std::make_unique<testing::FormControls>(*form_);
+}
+
+void TestTrainingWindow::cleanup()
+{
+    ui_.reset();
+    form_.reset();
+}
+
+void TestTrainingWindow::tickAfter(double seconds)
+{
+    fakes_.clock->advanceSeconds(seconds);
+    form_->Timer1_Timer();
+}
+
+QByteArray TestTrainingWindow::scoreFileBytes() const
+{
+    QFile file(folder_.filePath(QStringLiteral("Vonel.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int TestTrainingWindow::staffNote() const
+{
+    const int hidden = 2415;
+    const int down = int(twipsTop(ui_->Image2[0]));
+    const int up = int(twipsTop(ui_->Image2[1]));
+    const int flat = int(twipsTop(ui_->Image3[0]));
+    const int sharp = int(twipsTop(ui_->Image3[1]));
+    for (int i = 0; i < kSpellingCount; ++i) {
+        const NoteSpelling& s = form_->session().noteTable()[size_t(i)];
+        const bool bass = i < kFirstTrebleSpelling;
+        if ((bass ? down : up) == s.HeadTop && (bass ? up : down) == hidden && flat == s.FlatTop && sharp == s.SharpTop)
+            return i;
+    }
+    return -1;
+}
+
+void TestTrainingWindow::ticksShowTheNameThenTheNote()
+{
+    form_->Command1_Click();
+    tickAfter(4.9);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("0"));
+    QVERIFY(ui_->Label6->isHidden());
+
+    // The name of the lowest Do over the empty staff, in silence.
+    const size_t messages = fakes_.midi->messages.size();
+    tickAfter(0.15);
+    QVERIFY(!ui_->Label6->isHidden());
+    QCOMPARE(ui_->Label6->text(), QStringLiteral("Do"));
+    QCOMPARE(staffNote(), -1);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("2"));
+
+    // Then the first note on the staff, the name hidden.
+    *fakes_.randoms = {0.0, 0.0, 0.6};
+    tickAfter(2);
+    QVERIFY(ui_->Label6->isHidden());
+    const int first = form_->session().noteDraw().CurrentNote();
+    QVERIFY(first != 0);
+    QCOMPARE(staffNote(), first);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("5"));
+    QCOMPARE(fakes_.midi->messages.size(), messages);
+}
+
+void TestTrainingWindow::clickOnTheRightKeyAnswers()
+{
+    form_->Command1_Click();
+    tickAfter(5.05); // reveal of the lowest Do
+    *fakes_.randoms = {0.5};
+    tickAfter(2);    // first note
+    const int asked = form_->session().noteDraw().CurrentNote();
+    const NoteSpelling& s = form_->session().noteTable()[size_t(asked)];
+
+    const size_t before = fakes_.midi->messages.size();
+    const float x = twipsLeft(ui_->Shape1[s.Key]) + 150;
+    form_->Image4_MouseDown(Qt::LeftButton, {}, x, isBlackKey(s.Key) ? 2300 : 3100);
+    QVERIFY(!ui_->Label6->isHidden());
+    QCOMPARE(ui_->Label6->text(), s.Name);
+    QCOMPARE(fakes_.midi->messages.size(), before + 3);
+    QCOMPARE(s.Score, 20);
+
+    // At the deadline the next note comes straight away.
+    *fakes_.randoms = {0.1};
+    tickAfter(5.05);
+    QVERIFY(ui_->Label6->isHidden());
+    QVERIFY(form_->session().noteDraw().CurrentNote() != asked);
+    QCOMPARE(staffNote(), form_->session().noteDraw().CurrentNote());
+}
+
+void TestTrainingWindow::rhythmBoxAndRhythmFollowTheScrollBar()
+{
+    form_->Command1_Click();
+    tickAfter(1);
+    ui_->HScroll1->setValue(10);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("10"));
+    tickAfter(0.1);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("4")); // the deadline did not move
+    tickAfter(3.95);  // reveal at the old deadline
+    QVERIFY(!ui_->Label6->isHidden());
+    tickAfter(2);     // next note, now ten seconds
+    QVERIFY(ui_->Label6->isHidden());
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("10"));
+}
+
+// The timer runs only while training runs: its ticks arrive by themselves after Start.
+void TestTrainingWindow::timerTicksByItselfWhileTraining()
+{
+    QVERIFY(!ui_->Timer1->isActive());
+    form_->Command1_Click();
+    QVERIFY(ui_->Timer1->isActive());
+    ui_->HScroll1->setValue(7);
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("7"));
+    QTRY_COMPARE_WITH_TIMEOUT(ui_->Text1->text(), QStringLiteral("5"), 2000); // the countdown again
+    form_->Command2_Click();
+    QVERIFY(!ui_->Timer1->isActive());
+}
+
+void TestTrainingWindow::stopAnsweredYesWritesTheScores()
+{
+    QCOMPARE(scoreFileBytes(), zeroFile());
+    form_->Command1_Click();
+    form_->Image4_MouseDown(Qt::LeftButton, {}, 100, 3000); // the lowest Do, still on display
+    fakes_.answers->append(true);
+    form_->Command3_Click();
+    QCOMPARE(*fakes_.questionsAsked, 1);
+    QByteArray expected = zeroFile();
+    expected.replace(0, 1, "20");
+    QCOMPARE(scoreFileBytes(), expected);
+    QCOMPARE(form_->session().mode(), Mode::Discovery);
+    QVERIFY(!form_->session().askToSave());
+}
+
+void TestTrainingWindow::stopAnsweredNoLeavesTheFile()
+{
+    QFile file(folder_.filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("140\r\n12.5\r\nabc\r\n");
+    file.close();
+    const QByteArray before = scoreFileBytes();
+    form_->Command1_Click();
+    form_->Image4_MouseDown(Qt::LeftButton, {}, 100, 3000);
+    fakes_.answers->append(false);
+    form_->Command3_Click();
+    QCOMPARE(*fakes_.questionsAsked, 1);
+    QCOMPARE(scoreFileBytes(), before);
+}
+
+void TestTrainingWindow::stopAsksOnlyOnce()
+{
+    form_->Command1_Click();
+    form_->Command2_Click();
+    form_->Command3_Click();
+    QCOMPARE(*fakes_.questionsAsked, 1);
+    QVERIFY(!ui_->Command3->isEnabled());
+    form_->close();
+    QCOMPARE(*fakes_.questionsAsked, 1);
+}
+
+void TestTrainingWindow::ticksDuringTheQuestionDoNothing()
+{
+    Form1Services services = fakes_.services(folder_.path());
+    Form1* form = nullptr;
+    QString countdownDuringQuestion;
+    bool nameShownDuringQuestion = true;
+    auto clock = fakes_.clock;
+    services.askToKeepSession = [&] {
+        // Ticks keep coming while the question is open.
+        for (int i = 0; i < 30; ++i) {
+            clock->advanceSeconds(0.5);
+            form->Timer1_Timer();
+        }
+        countdownDuringQuestion = controlsOf(*form).Text1->text();
+        nameShownDuringQuestion = !controlsOf(*form).Label6->isHidden();
+        return false;
+    };
+    ui_.reset();
+    form_ = std::make_unique<Form1>(std::move(services));
+    ui_ = std::make_unique<testing::FormControls>(*form_);
+    form = form_.get();
+    form_->Command1_Click();
+    tickAfter(1);
+    const QString countdown = ui_->Text1->text();
+    form_->Command3_Click();
+    QCOMPARE(countdownDuringQuestion, countdown);
+    QVERIFY(!nameShownDuringQuestion);
+    QCOMPARE(staffNote(), -1);
+}
+
+void TestTrainingWindow::startFailsWhenTheScoresCannotBeRead()
+{
+    const QString path = folder_.filePath(QStringLiteral("Vonel.ini"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Vonel.ini"))); // neither readable nor creatable
+    form_->Command1_Click();
+    QVERIFY(QDir(folder_.path()).rmdir(QStringLiteral("Vonel.ini")));
+    QCOMPARE(fakes_.errors->size(), 1);
+    QVERIFY(fakes_.errors->first().contains(QStringLiteral("Vonel.ini")));
+    QCOMPARE(form_->session().mode(), Mode::Discovery);
+    QVERIFY(ui_->Command1->isEnabled());
+    QVERIFY(!ui_->Command2->isEnabled());
+    QVERIFY(!ui_->Timer1->isActive());
+}
+
+void TestTrainingWindow::buttonStates_data()
+{
+    QTest::addColumn<QString>("clicks"); // S start, P pause, X stop
+    QTest::addColumn<QString>("enabled"); // Départ, Pause, Arrêt, Aide: 1 enabled, 0 disabled
+    QTest::addColumn<int>("mode"); // the timer runs in Training only
+
+    QTest::newRow("opened") << "" << "1001" << 0;
+    QTest::newRow("start") << "S" << "0110" << 2;
+    QTest::newRow("start pause") << "SP" << "1010" << 1;
+    QTest::newRow("start pause start") << "SPS" << "0110" << 2;
+    QTest::newRow("start stop") << "SX" << "1001" << 0;
+    QTest::newRow("start pause stop") << "SPX" << "1001" << 0;
+    QTest::newRow("twice through") << "SXSP" << "1010" << 1;
+}
+
+void TestTrainingWindow::buttonStates()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QString, enabled);
+    QFETCH(int, mode);
+
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    for (QChar c : clicks) {
+        QPushButton* button = c == u'S' ? ui_->Command1 : c == u'P' ? ui_->Command2 : ui_->Command3;
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    const QString actual = QString::number(ui_->Command1->isEnabled()) + QString::number(ui_->Command2->isEnabled()) +
+                           QString::number(ui_->Command3->isEnabled()) + QString::number(ui_->Command4->isEnabled());
+    QCOMPARE(actual, enabled);
+    QCOMPARE(int(form_->session().mode()), mode);
+    QCOMPARE(ui_->Timer1->isActive(), mode == int(Mode::Training));
+}
+
+void TestTrainingWindow::stopLeavesTheLastCountdown()
+{
+    ui_.reset();
+    form_ = std::make_unique<Form1>(fakes_.services(folder_.path(), QLocale(QStringLiteral("fr_FR"))));
+    ui_ = std::make_unique<testing::FormControls>(*form_);
+    form_->Command1_Click();
+    tickAfter(0.07); // 4.93 seconds left, the fraction dropped under a decimal comma
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("4"));
+    form_->Command3_Click();
+    QCOMPARE(ui_->Text1->text(), QStringLiteral("4"));
+}
+
+QTEST_MAIN(TestTrainingWindow)
+#include "test_training_window.moc"

@@ -1,0 +1,126 @@
+#include "trainer/training_session.h"
+
+#include "trainer/clock.h"
+#include "trainer/countdown.h"
+
+namespace vonel {
+
+namespace {
+
+// How long a missed note's name stays on the staff, counted from the deadline it missed.
+constexpr double kRevealSeconds = 2;
+
+} // namespace
+
+TrainingSession::TrainingSession(const QString& scoreFolder, std::unique_ptr<RandomSource> random,
+                                 QLocale numberLocale)
+    : scoreFile_(scoreFolder), random_(std::move(random)), numberLocale_(std::move(numberLocale))
+{
+}
+
+void TrainingSession::buildTables(const StaffGeometry& staff, const KeyboardGeometry& keyboard)
+{
+    BuildNoteTable(noteTable_, staff);
+    BuildKeyMap(keyMap_, keyboard);
+}
+
+bool TrainingSession::loadScores(QString* error)
+{
+    return noteDraw_.LoadScores(noteTable_, scoreFile_, error);
+}
+
+bool TrainingSession::start(double now, int rhythmSeconds, QString* error)
+{
+    // Score changes not saved at the last Stop are dropped here.
+    if (!loadScores(error))
+        return false;
+    askToSave_ = true;
+    mode_ = Mode::Training;
+    // The note on display (after a Pause) and its name stay as they are, with a full period.
+    nextChange_ = now + secondsAsDays(rhythmSeconds);
+    return true;
+}
+
+void TrainingSession::pause()
+{
+    mode_ = Mode::Paused;
+}
+
+bool TrainingSession::stop()
+{
+    mode_ = Mode::Discovery;
+    nameRevealed_ = false;
+    // Cleared before the window asks: a close that comes while the question is open runs
+    // Stop again, and must not ask a second time.
+    const bool ask = askToSave_;
+    askToSave_ = false;
+    return ask;
+}
+
+bool TrainingSession::keepScores(QString* error)
+{
+    if (scoreFile_.SaveScores(noteTable_, error))
+        return true;
+    // The session's scores are still here: closing the window offers them again, so that
+    // they can be saved once the cause (a full disk...) is gone.
+    askToSave_ = true;
+    return false;
+}
+
+TickAnswer TrainingSession::tick(double now, int rhythmSeconds)
+{
+    TickAnswer answer;
+    if (mode_ != Mode::Training)
+        return answer;
+    if (now >= nextChange_) {
+        if (nameRevealed_) {
+            // Found or already revealed: the next note, a full period from now.
+            nameRevealed_ = false;
+            answer.change = TickAnswer::Change::NextNote;
+            answer.spelling = noteDraw_.DrawNote(noteTable_, *random_);
+            nextChange_ = now + secondsAsDays(rhythmSeconds);
+        } else {
+            // Missed: its name shows silently, counted from the deadline so that a late tick
+            // does not lengthen the reveal.
+            nameRevealed_ = true;
+            answer.change = TickAnswer::Change::RevealName;
+            answer.spelling = noteDraw_.CurrentNote();
+            nextChange_ = nextChange_ + secondsAsDays(kRevealSeconds);
+        }
+    }
+    answer.countdown = countdown(now);
+    return answer;
+}
+
+KeyAnswer TrainingSession::pressKey(int32_t key)
+{
+    KeyAnswer answer;
+    if (key < 0 || key >= kKeyCount)
+        return answer;
+
+    NoteSpelling& asked = noteTable_[static_cast<size_t>(noteDraw_.CurrentNote())];
+    if (key == asked.Key && mode_ == Mode::Training && !nameRevealed_) {
+        // Found while still asked: rewarded once, whatever comes after.
+        nameRevealed_ = true;
+        answer.revealed = noteDraw_.CurrentNote();
+        answer.sound = asked.MidiNote;
+        asked.Score = RewardedScore(asked.Score, noteDraw_.ScoreLimit());
+    }
+
+    if (mode_ != Mode::Discovery)
+        return answer;
+
+    // Discovery names, shows and sounds the key's own spelling, never its enharmonic twin.
+    const int32_t spelling = keyMap_[static_cast<size_t>(key)].DefaultSpelling;
+    answer.shown = spelling;
+    answer.keyNameLabel = key >= kFirstTrebleKey ? 1 : 0;
+    answer.sound = noteTable_[static_cast<size_t>(spelling)].MidiNote;
+    return answer;
+}
+
+QString TrainingSession::countdown(double now) const
+{
+    return CountdownText(daysAsSeconds(nextChange_ - now), numberLocale_);
+}
+
+} // namespace vonel
