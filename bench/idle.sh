@@ -6,12 +6,15 @@
 #   - Vonel open, its sound started, no note played yet;
 #   - Vonel after one note (key 4, "Mi" 40, the longest tail of the keyboard's bass) had
 #     DIE_AWAY_SECONDS to die away;
-#   - the window with a label and a button.
+#   - the window with a label and a button;
+# and the first note after that silence: from just before the press to the first block the
+# synthesizer rendered after its Note On into the program's stream, against notes played
+# mid-phrase (NOTES of them, 250 ms apart).
 # Prints the figures as bench/run.sh's ROW lines; QT_QPA_PLATFORM and DISPLAY choose the
 # platform.
 #
 #   bench/idle.sh BENCH_BIN_FOLDER
-#   IDLE_SECONDS=10 DIE_AWAY_SECONDS=32
+#   IDLE_SECONDS=10 DIE_AWAY_SECONDS=32 NOTES=20
 set -euo pipefail
 
 bin=$1
@@ -113,6 +116,30 @@ echo "press 4" >&"${PROBE[1]}"
 wait_for pressed "${PROBE[0]}" >/dev/null
 sleep "$die_away"
 idle_row "Idle CPU per ${seconds} s, Vonel + server, ${die_away} s after a note" "$probe"
+
+# note_ms KEY: presses KEY and prints the probe's time to the rendered note.
+note_ms() {
+  echo "press $1" >&"${PROBE[1]}"
+  local line
+  line=$(wait_for note "${PROBE[0]}")
+  echo "${line#note }"
+}
+first=$(note_ms 24)
+phrase=()
+for i in $(seq "${NOTES:-20}"); do
+  sleep 0.25
+  phrase+=("$(note_ms $((10 + (i * 7) % 30)))")
+done
+if [ "$first" = none ]; then
+  row "First note after $((die_away + seconds)) s, press to the note rendered" "not measured: no stream of the program's own ($driver)" "<= mid-phrase + 10 ms" "not measured"
+else
+  mid=$(printf '%s\n' "${phrase[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+  worst=$(printf '%s\n' "${phrase[@]}" | sort -g | tail -n 1)
+  verdict=$(awk -v f="$first" -v m="$mid" 'BEGIN { print (f <= m + 10) ? "met" : "MISSED" }')
+  row "First note after $((die_away + seconds)) s, press to the note rendered into the stream" \
+    "$(printf '%.2f ms; mid-phrase median %.2f ms, max %.2f ms (%d notes)' "$first" "$mid" "$worst" "${#phrase[@]}")" \
+    "<= mid-phrase + 10 ms" "$verdict"
+fi
 eval "exec ${PROBE[1]}>&-" # end of its input: the probe quits
 wait "$probe" 2>/dev/null || true
 

@@ -3,7 +3,10 @@
 // folder given as argument. It says "ready" once the window is painted and idle and the sound
 // has started or failed to, then "driver NAME". Each line "press KEY" read on standard input
 // presses and releases key KEY (0 is the lowest) of the drawn keyboard, as a mouse would, and
-// says "pressed". Standard input is watched by the event loop, which it never wakes otherwise.
+// says "pressed"; then, 100 ms later, "note MS": the time from just before the press to the
+// end of the first block the synthesizer rendered into the program's own audio stream after
+// the Note On ("note none" without such a stream). Standard input is watched by the event
+// loop, which it never wakes otherwise.
 //
 //     bench_idle_probe SCORE_FOLDER
 
@@ -17,14 +20,47 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The moments of a press, of its Note On, and of the first block rendered after it.
+struct NoteTiming {
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::rep> rendered{0};
+    Clock::time_point pressed;
+};
+
+// Passes every message on, and arms the timing once the synthesizer has taken a Note On.
+class NoteOnWatch final : public vonel::MidiOutput {
+public:
+    NoteOnWatch(std::unique_ptr<vonel::MidiOutput> inner, NoteTiming& timing)
+        : inner_(std::move(inner)), timing_(timing)
+    {
+    }
+    void open() override { inner_->open(); }
+    void close() override { inner_->close(); }
+    void sendShortMessage(uint32_t packed) override
+    {
+        inner_->sendShortMessage(packed);
+        if ((packed & 0xF0u) == 0x90u && ((packed >> 16) & 0x7Fu) != 0)
+            timing_.armed = true;
+    }
+
+private:
+    std::unique_ptr<vonel::MidiOutput> inner_;
+    NoteTiming& timing_;
+};
 
 void click(vonel::Form1& form, int key)
 {
@@ -51,10 +87,17 @@ int main(int argc, char* argv[])
     QTranslator qtTranslations;
     vonel::prepareApplication(app, qtTranslations);
 
+    NoteTiming timing;
+    vonel::FluidSynthConfig config = vonel::FluidSynthConfig::system();
+    config.afterBlock = [&timing](bool) {
+        Clock::rep none = 0;
+        if (timing.armed)
+            timing.rendered.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
+    };
     vonel::Form1Services services = vonel::Form1Services::system();
-    auto output = std::make_unique<vonel::FluidSynthOutput>(vonel::FluidSynthConfig::system());
+    auto output = std::make_unique<vonel::FluidSynthOutput>(config);
     vonel::FluidSynthOutput* sound = output.get();
-    services.midi = std::move(output);
+    services.midi = std::make_unique<NoteOnWatch>(std::move(output), timing);
     services.scoreFolder = scoreFolder;
     services.reportScoreError = [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
 
@@ -64,7 +107,7 @@ int main(int argc, char* argv[])
     vonel::unloadWithTheApplication(app, form);
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&form, &commands] {
+    QObject::connect(&commands, &QSocketNotifier::activated, [&form, &commands, &timing] {
         std::string word;
         int key = 0;
         if (!(std::cin >> word)) {
@@ -73,8 +116,18 @@ int main(int argc, char* argv[])
             return;
         }
         if (word == "press" && std::cin >> key && key >= 0 && key < vonel::kKeyCount) {
+            timing.armed = false;
+            timing.rendered = 0;
+            timing.pressed = Clock::now();
             click(form, key);
             vonel::bench::say("pressed");
+            QTimer::singleShot(100, [&timing] {
+                const Clock::rep rendered = timing.rendered;
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(rendered)) - timing.pressed)
+                        .count();
+                vonel::bench::say(rendered == 0 ? "note none" : ("note " + std::to_string(ms)).c_str());
+            });
         }
     });
 

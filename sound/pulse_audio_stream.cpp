@@ -1,5 +1,7 @@
 #include "sound/pulse_audio_stream.h"
 
+#include <cstring>
+
 namespace vonel {
 
 namespace {
@@ -154,7 +156,7 @@ void PulseAudioStream::whileLocked(const std::function<void()>& work)
 
 void PulseAudioStream::fill(size_t bytes)
 {
-    while (bytes >= kFrameBytes && !corked_) {
+    while (bytes >= kFrameBytes) {
         void* data = nullptr;
         size_t size = bytes;
         if (pulse_.pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr)
@@ -162,7 +164,12 @@ void PulseAudioStream::fill(size_t bytes)
         const size_t frames = size / kFrameBytes;
         if (frames == 0)
             return;
-        render_(static_cast<float*>(data), static_cast<int>(frames));
+        // The server asks for data while the stream rests too (its whole long buffer once):
+        // silence, which the wake drops. A request left unanswered would be its last.
+        if (corked_)
+            std::memset(data, 0, frames * kFrameBytes);
+        else
+            render_(static_cast<float*>(data), static_cast<int>(frames));
         pulse_.pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= frames * kFrameBytes;
     }
