@@ -1,5 +1,7 @@
 #include "sound/pulse_audio_stream.h"
 
+#include "sound/sound_log.h"
+
 #include <cstring>
 
 namespace vonel {
@@ -97,6 +99,7 @@ bool PulseAudioStream::connect(const Settings& settings, std::string* whyNot)
             *whyNot = std::string("the PulseAudio stream did not open: ") +
                       pa.pa_strerror(pa.pa_context_errno(context_));
     }
+    opened_ = ready;
     pa.pa_threaded_mainloop_unlock(loop_);
     return ready;
 }
@@ -181,9 +184,14 @@ void PulseAudioStream::onContextState(pa_context*, void* self)
     stream->pulse_.pa_threaded_mainloop_signal(stream->loop_, 0);
 }
 
-void PulseAudioStream::onStreamState(pa_stream*, void* self)
+void PulseAudioStream::onStreamState(pa_stream* paStream, void* self)
 {
     auto* stream = static_cast<PulseAudioStream*>(self);
+    const PulseAudioLibrary& pa = stream->pulse_;
+    // The server went away, or dropped the stream: the program plays on, silent.
+    if (stream->opened_ && !PA_STREAM_IS_GOOD(pa.pa_stream_get_state(paStream)))
+        qCWarning(lcSound, "silent: the PulseAudio stream was lost: %s",
+                  pa.pa_strerror(pa.pa_context_errno(stream->context_)));
     stream->pulse_.pa_threaded_mainloop_signal(stream->loop_, 0);
 }
 

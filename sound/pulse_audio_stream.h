@@ -54,6 +54,7 @@ private:
     pa_stream* stream_ = nullptr;
     pa_buffer_attr playing_{}; // the short buffering asked while a note sounds
     bool corked_ = true;
+    bool opened_ = false;
     double sampleRate_ = 0;
 };
 
