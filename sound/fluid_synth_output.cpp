@@ -35,7 +35,7 @@ constexpr int kPolyphony = 64;
 
 // 384 frames, 8 ms at 48 kHz: below the delay a player notices between key and sound, without
 // asking for the smallest buffers a busy desktop might not keep fed. PulseAudio's target
-// length is one write (period); ALSA's buffer holds all its periods.
+// length is the whole of it, the server's side included; ALSA's buffer holds all its periods.
 constexpr int kBufferFrames = 384;
 
 std::vector<std::string> existingFiles(const std::vector<std::string>& paths)
