@@ -10,6 +10,8 @@
 #   BENCH_DISPLAY=:75   the display number for the private Xvfb (else the first free one)
 #   BUILD_DIR=build     the CMake build folder, configured here (with the benchmarks) when
 #                       it is not yet
+#   IDLE=0              skips the idle benchmark (bench/idle.sh, about 70 s, on the X server
+#                       when there is one; it starts a PulseAudio server of its own)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +27,7 @@ fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 mkdir -p "$build/bench"
 log=$build/bench/last-run.log
-if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency >"$log" 2>&1; then
+if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency bench_idle_probe >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
@@ -85,7 +87,12 @@ for platform in "${platforms[@]}"; do
   fi
   run "$where" "${env[@]}" "$bin/bench_startup" "$runs"
   run "$where" "${env[@]}" "$bin/bench_latency" "$presses"
+  idle_env=("${env[@]}")
+  idle_where=$where
 done
+if [ "${IDLE:-1}" != 0 ]; then
+  run "$idle_where" "${idle_env[@]}" "$root/bench/idle.sh" "$bin"
+fi
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "Vonel benchmarks, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores ($cpu), $build_type build"

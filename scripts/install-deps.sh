@@ -7,12 +7,14 @@ packages=(
   # build
   cmake g++ make pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  libfluidsynth-dev libasound2-dev libglib2.0-dev
+  libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev
   libbenchmark-dev
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
   # test and look: a headless X server, a few tools to click and take pictures
   xvfb xauth xdotool imagemagick
+  # the sound benchmarks' private sound server, and a recorder to listen to it
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-liberation2
   # package: build the Debian package (dpkg-shlibdeps, file) and check it
   dpkg-dev file lintian appstream desktop-file-utils man-db

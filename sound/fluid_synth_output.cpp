@@ -1,18 +1,18 @@
 #include "sound/fluid_synth_output.h"
 
+#include "sound/deferred_start.h"
 #include "sound/fluid_synth_library.h"
-#include "sound/quiet_sound_libraries.h"
+#include "sound/pulse_audio_stream.h"
+#include "sound/quiet_when_silent.h"
 #include "sound/short_message.h"
-
-#include <QAbstractEventDispatcher>
+#include "sound/sound_library_log.h"
+#include "sound/sound_log.h"
 
 #include <bitset>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 namespace vonel {
 
@@ -22,15 +22,20 @@ constexpr int kPanController = 10;
 constexpr int kResetAllControllers = 121;
 constexpr int kMidiChannels = 16;
 
-// How long the sound's start waits once the event loop is first idle.
-constexpr std::chrono::milliseconds kSettleAfterIdle{50};
+// The audio driver the program plays through a stream of its own, which rests while
+// nothing sounds; FluidSynth's own drivers render all the time.
+constexpr const char* kOwnStreamDriver = "pulseaudio";
+
+// How long what the synthesizer renders stays inaudible before its stream rests: long
+// enough that the end of a reverberation is not mistaken for the end of the sound.
+constexpr double kSilenceBeforeRestingSeconds = 1.0;
 
 // Far more than the program's two channels ever hold at once; each voice costs memory.
 constexpr int kPolyphony = 64;
 
 // 384 frames, 8 ms at 48 kHz: below the delay a player notices between key and sound, without
 // asking for the smallest buffers a busy desktop might not keep fed. PulseAudio's target
-// length is one write (period); ALSA's buffer holds all its periods.
+// length is the whole of it, the server's side included; ALSA's buffer holds all its periods.
 constexpr int kBufferFrames = 384;
 
 std::vector<std::string> existingFiles(const std::vector<std::string>& paths)
@@ -40,8 +45,15 @@ std::vector<std::string> existingFiles(const std::vector<std::string>& paths)
         std::error_code error;
         if (std::filesystem::is_regular_file(path, error))
             found.push_back(path);
+        else
+            qCDebug(lcSound, "no SoundFont at %s", path.c_str());
     }
     return found;
+}
+
+bool startsANote(const ChannelMessage& message)
+{
+    return message.kind == ChannelMessageKind::NoteOn && message.value > 0;
 }
 
 // The channel's pan generator gets the Pan controller's shift a second time. A stereo
@@ -152,18 +164,29 @@ FluidSynthConfig FluidSynthConfig::offline()
     return config;
 }
 
-// The synthesizer and its audio driver, each null until started, and the library they
+// The program's own stream and what decides when it rests. Its address stays put while the
+// synthesizer that owns it moves: the stream's thread renders through it.
+struct OwnStream {
+    std::unique_ptr<PulseAudioStream> stream;
+    std::optional<QuietWhenSilent> quiet;
+
+    ~OwnStream() { stream.reset(); } // its thread ends before `quiet` goes
+};
+
+// The synthesizer and its audio output, each null until started, and the library they
 // come from.
 struct Synthesizer {
     FluidSynthLibrary fs;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
+    fluid_audio_driver_t* driver = nullptr; // FluidSynth's own, or
+    std::unique_ptr<OwnStream> own;         // the program's
     std::string driverName;
     AudioBuffering buffering;
 
     void release()
     {
+        own.reset(); // stops rendering first
         if (driver != nullptr)
             fs.delete_fluid_audio_driver(driver);
         if (synth != nullptr)
@@ -176,45 +199,43 @@ struct Synthesizer {
 
 struct FluidSynthOutput::Engine {
     enum class State { Closed, Loading, Ready, Silent };
-    // When the loading thread may begin its work.
-    enum class Go { Wait, AfterSettling, Now, Cancel };
 
-    explicit Engine(FluidSynthConfig c) : config(std::move(c)) {}
+    explicit Engine(FluidSynthConfig c)
+        : config(std::move(c)), start(std::chrono::milliseconds(config.startAtLatestMs))
+    {
+    }
 
-    bool start(Synthesizer& started) const;
-    bool startAudioDriver(Synthesizer& started) const;
+    bool startSynthesizer(Synthesizer& started) const;
+    bool startAudioOutput(Synthesizer& started) const;
+    bool startOwnStream(Synthesizer& started, const AudioDriverChoice& choice) const;
     bool loadSoundFont(const Synthesizer& started,
                        const std::vector<std::string>& soundFonts) const;
-    void run(std::vector<std::string> soundFonts);
-    bool waitForTheGo();
-    void signal(Go go);
-    void startAndLoad(std::vector<std::string> soundFonts);
+    void startAndLoad(const std::vector<std::string>& soundFonts);
     void playLocked(const ChannelMessage& message);
     void releaseLocked();
 
     const FluidSynthConfig config;
-    // Guards everything below against the loading thread; the owner's calls come from one
-    // thread.
+    // Guards everything below against the loading thread and the stream's; the owner's
+    // calls come from one thread. Taken before the stream's own lock, never after it.
     mutable std::mutex mutex;
-    std::condition_variable goChanged;
-    Go go = Go::Wait;
     State state = State::Closed;
     Synthesizer synthesizer;
     PresetChoice presets;
     std::vector<ChannelMessage> waiting; // sent while the synthesizer starts
 
     // The owner's thread only.
-    std::thread loader;
-    QMetaObject::Connection whenIdle;
+    DeferredStart start;
 };
 
-bool FluidSynthOutput::Engine::start(Synthesizer& started) const
+bool FluidSynthOutput::Engine::startSynthesizer(Synthesizer& started) const
 {
     const std::optional<FluidSynthLibrary> library = FluidSynthLibrary::load(config.library);
-    if (!library)
+    if (!library) {
+        qCWarning(lcSound, "silent: FluidSynth (%s) could not be loaded", config.library.c_str());
         return false;
+    }
     const FluidSynthLibrary& fs = started.fs = *library;
-    quietSoundLibraries(fs);
+    logSoundLibrariesToCategory(fs);
 
     started.settings = fs.new_fluid_settings();
     if (started.settings == nullptr)
@@ -225,29 +246,84 @@ bool FluidSynthOutput::Engine::start(Synthesizer& started) const
     // megabytes of piano rather than the whole SoundFont.
     fs.fluid_settings_setint(started.settings, "synth.dynamic-sample-loading", 1);
     started.synth = fs.new_fluid_synth(started.settings);
-    if (started.synth == nullptr)
+    if (started.synth == nullptr) {
+        qCWarning(lcSound, "silent: the synthesizer did not start");
         return false;
-    return config.playback == FluidSynthConfig::Playback::Offline || startAudioDriver(started);
+    }
+    if (config.playback == FluidSynthConfig::Playback::Offline)
+        return true;
+    if (startAudioOutput(started))
+        return true;
+    qCWarning(lcSound, "silent: no audio output could be opened");
+    return false;
 }
 
-bool FluidSynthOutput::Engine::startAudioDriver(Synthesizer& started) const
+bool FluidSynthOutput::Engine::startAudioOutput(Synthesizer& started) const
 {
     for (const AudioDriverChoice& choice : config.audioDrivers) {
         const FluidSynthLibrary& fs = started.fs;
-        applyDriverChoice(fs, started.settings, choice);
-        started.driver = fs.new_fluid_audio_driver(started.settings, started.synth);
-        if (started.driver == nullptr)
-            continue;
+        if (choice.name == kOwnStreamDriver) {
+            if (!startOwnStream(started, choice))
+                continue;
+        } else {
+            applyDriverChoice(fs, started.settings, choice);
+            started.driver = fs.new_fluid_audio_driver(started.settings, started.synth);
+            if (started.driver == nullptr) {
+                qCDebug(lcSound, "audio driver %s (device %s) did not start", choice.name.c_str(),
+                        choice.device.c_str());
+                continue;
+            }
+            fs.fluid_settings_getint(started.settings, "audio.period-size",
+                                     &started.buffering.periodFrames);
+            started.buffering.periods = choice.periods;
+        }
         started.driverName = choice.name;
         double sampleRate = 0;
-        fs.fluid_settings_getint(started.settings, "audio.period-size",
-                                 &started.buffering.periodFrames);
         fs.fluid_settings_getnum(started.settings, "synth.sample-rate", &sampleRate);
-        started.buffering.periods = choice.periods;
         started.buffering.sampleRate = sampleRate;
+        qCDebug(lcSound, "audio driver %s (device %s): %d x %d frames at %.0f Hz", choice.name.c_str(),
+                choice.device.c_str(), started.buffering.periodFrames, started.buffering.periods, sampleRate);
         return true;
     }
     return false;
+}
+
+// PulseAudio through a stream of the program's own, which the synthesizer renders into
+// while a note sounds and which is corked otherwise.
+bool FluidSynthOutput::Engine::startOwnStream(Synthesizer& started, const AudioDriverChoice& choice) const
+{
+    const std::optional<PulseAudioLibrary> pulse = PulseAudioLibrary::load(PulseAudioLibrary::systemFileName());
+    if (!pulse) {
+        qCDebug(lcSound, "audio driver %s: %s could not be loaded", choice.name.c_str(),
+                PulseAudioLibrary::systemFileName().c_str());
+        return false;
+    }
+    auto own = std::make_unique<OwnStream>();
+    OwnStream* const playing = own.get();
+    const auto writeFloat = started.fs.fluid_synth_write_float;
+    fluid_synth_t* const synth = started.synth;
+    const std::function<void(bool)> afterBlock = config.afterBlock;
+    auto render = [playing, writeFloat, synth, afterBlock](float* interleaved, int frames) {
+        writeFloat(synth, frames, interleaved, 0, 2, interleaved, 1, 2);
+        playing->quiet->blockRendered(std::span<const float>(interleaved, static_cast<size_t>(frames) * 2), 2);
+        if (afterBlock)
+            afterBlock(playing->quiet->firstBlockSinceWaking());
+    };
+    const PulseAudioStream::Settings settings{choice.device, choice.periodFrames * choice.periods,
+                                              config.sampleRate, "Vonel"};
+    std::string whyNot;
+    own->stream = PulseAudioStream::open(*pulse, settings, std::move(render), &whyNot);
+    if (own->stream == nullptr) {
+        qCDebug(lcSound, "audio driver %s (device %s): %s", choice.name.c_str(), choice.device.c_str(),
+                whyNot.c_str());
+        return false;
+    }
+    own->quiet.emplace(*own->stream,
+                       SilenceWatch(static_cast<int64_t>(config.sampleRate * kSilenceBeforeRestingSeconds)));
+    started.buffering.periodFrames = choice.periodFrames;
+    started.buffering.periods = choice.periods;
+    started.own = std::move(own);
+    return true;
 }
 
 bool FluidSynthOutput::Engine::loadSoundFont(const Synthesizer& started,
@@ -255,58 +331,27 @@ bool FluidSynthOutput::Engine::loadSoundFont(const Synthesizer& started,
 {
     for (const std::string& path : soundFonts) {
         // No instrument is chosen yet: see PresetChoice.
-        if (started.fs.fluid_synth_sfload(started.synth, path.c_str(), 0) != FLUID_FAILED)
+        if (started.fs.fluid_synth_sfload(started.synth, path.c_str(), 0) != FLUID_FAILED) {
+            qCDebug(lcSound, "SoundFont %s loaded", path.c_str());
             return true;
+        }
+        qCDebug(lcSound, "SoundFont %s could not be loaded", path.c_str());
     }
+    qCWarning(lcSound, "silent: none of the SoundFonts could be loaded");
     return false;
-}
-
-// The loading thread: waits for the go, then starts the sound.
-void FluidSynthOutput::Engine::run(std::vector<std::string> soundFonts)
-{
-    if (waitForTheGo())
-        startAndLoad(std::move(soundFonts));
-}
-
-// The window's start (its libraries, fonts and first paint) and the sound's (some forty
-// libraries, the synthesizer, the SoundFont) slow each other down badly, even on two cores:
-// the sound starts a moment after the owner's event loop is first idle (the window's first
-// paint can still be on its way from the display server then), when the owner asks for it,
-// or after startAtLatestMs whatever happens. False when the output was closed meanwhile.
-bool FluidSynthOutput::Engine::waitForTheGo()
-{
-    std::unique_lock lock(mutex);
-    const auto latest =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(config.startAtLatestMs);
-    goChanged.wait_until(lock, latest, [this] { return go != Go::Wait; });
-    if (go == Go::AfterSettling)
-        goChanged.wait_for(lock, kSettleAfterIdle, [this] { return go != Go::AfterSettling; });
-    return go != Go::Cancel;
-}
-
-void FluidSynthOutput::Engine::signal(Go next)
-{
-    {
-        const std::lock_guard lock(mutex);
-        // Only ever forward: Wait, then settling, then now; a cancel is final.
-        if (go == Go::Cancel || go == Go::Now || (next == Go::AfterSettling && go != Go::Wait))
-            return;
-        go = next;
-    }
-    goChanged.notify_all();
 }
 
 // Runs on the loading thread: loading FluidSynth, starting the synthesizer and its audio
 // output and reading the SoundFont take tens of milliseconds that the window's start does
 // not wait for.
-void FluidSynthOutput::Engine::startAndLoad(std::vector<std::string> soundFonts)
+void FluidSynthOutput::Engine::startAndLoad(const std::vector<std::string>& soundFonts)
 {
     Synthesizer started;
-    const bool sounds = start(started) && loadSoundFont(started, soundFonts);
+    const bool sounds = startSynthesizer(started) && loadSoundFont(started, soundFonts);
 
     const std::lock_guard lock(mutex);
     if (sounds) {
-        synthesizer = started;
+        synthesizer = std::move(started);
         for (const ChannelMessage& message : waiting)
             playLocked(message);
         state = State::Ready;
@@ -319,8 +364,20 @@ void FluidSynthOutput::Engine::startAndLoad(std::vector<std::string> soundFonts)
 
 void FluidSynthOutput::Engine::playLocked(const ChannelMessage& message)
 {
-    presets.beforePlaying(synthesizer.fs, synthesizer.synth, message);
-    play(synthesizer.fs, synthesizer.synth, message);
+    auto playIt = [this, &message] {
+        presets.beforePlaying(synthesizer.fs, synthesizer.synth, message);
+        play(synthesizer.fs, synthesizer.synth, message);
+    };
+    OwnStream* const own = synthesizer.own.get();
+    if (own == nullptr || !startsANote(message)) {
+        playIt(); // nothing to hear at once: a resting stream stays at rest
+        return;
+    }
+    // The note and the wake together: the stream cannot rest in between.
+    own->stream->whileLocked([&] {
+        playIt();
+        own->quiet->noteStarting();
+    });
 }
 
 void FluidSynthOutput::Engine::releaseLocked()
@@ -339,30 +396,21 @@ FluidSynthOutput::~FluidSynthOutput() { close(); }
 void FluidSynthOutput::open()
 {
     Engine& e = *engine_;
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    {
-        const std::lock_guard lock(e.mutex);
-        if (e.state != Engine::State::Closed)
-            return;
-        e.state = Engine::State::Silent;
-        // Nothing starts without a SoundFont to play.
-        std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
-        if (soundFonts.empty())
-            return;
-        // A caller without an event loop has no idle moment to wait for.
-        e.go = dispatcher != nullptr ? Engine::Go::Wait : Engine::Go::Now;
-        try {
-            e.loader = std::thread(&Engine::run, &e, std::move(soundFonts));
-        } catch (const std::system_error&) {
-            return; // no thread to start the synthesizer on: silent, like any other failure
-        }
-        e.state = Engine::State::Loading; // messages wait from now on
+    const std::lock_guard lock(e.mutex);
+    if (e.state != Engine::State::Closed)
+        return;
+    e.state = Engine::State::Silent;
+    // Nothing starts without a SoundFont to play.
+    std::vector<std::string> soundFonts = existingFiles(e.config.soundFonts);
+    if (soundFonts.empty()) {
+        qCWarning(lcSound, "silent: no SoundFont found");
+        return;
     }
-    if (dispatcher != nullptr) {
-        e.whenIdle = QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
-            [&e] { e.signal(Engine::Go::AfterSettling); }, Qt::SingleShotConnection);
+    if (!e.start.start([&e, soundFonts = std::move(soundFonts)] { e.startAndLoad(soundFonts); })) {
+        qCWarning(lcSound, "silent: no thread to start the synthesizer on");
+        return;
     }
+    e.state = Engine::State::Loading; // messages wait from now on
 }
 
 void FluidSynthOutput::sendShortMessage(uint32_t packed)
@@ -381,10 +429,7 @@ void FluidSynthOutput::sendShortMessage(uint32_t packed)
 void FluidSynthOutput::close()
 {
     Engine& e = *engine_;
-    QObject::disconnect(e.whenIdle);
-    e.signal(Engine::Go::Cancel);
-    if (e.loader.joinable())
-        e.loader.join();
+    e.start.cancel();
     const std::lock_guard lock(e.mutex);
     e.releaseLocked();
     e.waiting.clear();
@@ -393,9 +438,7 @@ void FluidSynthOutput::close()
 
 bool FluidSynthOutput::waitUntilReady()
 {
-    engine_->signal(Engine::Go::Now);
-    if (engine_->loader.joinable())
-        engine_->loader.join();
+    engine_->start.finish();
     return isSounding();
 }
 
@@ -403,6 +446,17 @@ bool FluidSynthOutput::isSounding() const
 {
     const std::lock_guard lock(engine_->mutex);
     return engine_->state == Engine::State::Ready;
+}
+
+bool FluidSynthOutput::isResting() const
+{
+    const std::lock_guard lock(engine_->mutex);
+    OwnStream* const own = engine_->synthesizer.own.get();
+    if (own == nullptr)
+        return false;
+    bool resting = false;
+    own->stream->whileLocked([&] { resting = own->quiet->isResting(); });
+    return resting;
 }
 
 std::string FluidSynthOutput::audioDriver() const

@@ -3,6 +3,7 @@
 
 #include "sound/midi_output.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct FluidSynthConfig {
     // The start waits for the caller's event loop to be idle, or this long at most (an
     // event loop that is never idle, or never run, still gets its sound).
     int startAtLatestMs = 1000;
+    // Benchmarks: called on the audio thread each time the synthesizer has rendered a block
+    // into the program's own stream (PulseAudio), with true for the first block after the
+    // stream woke from its rest.
+    std::function<void(bool firstSinceWaking)> afterBlock;
 
     // The system's General MIDI SoundFonts and the platform's audio outputs.
     static FluidSynthConfig system();
@@ -48,10 +53,15 @@ struct FluidSynthConfig {
     static FluidSynthConfig offline();
 };
 
-// Messages sent before the synthesizer has started and loaded its SoundFont wait in order and
-// are played once it has. Every failure (no FluidSynth library, no SoundFont, no audio
-// driver, a synthesizer that does not start) leaves a silent output that takes every
-// message as a no-op and prints nothing.
+// A synthesizer plus the messages waiting for it: messages sent before the synthesizer has
+// started and loaded its SoundFont wait in order and are played once it has. Every failure
+// (no FluidSynth library, no SoundFont, no audio driver, a synthesizer that does not start)
+// leaves a silent output that takes every message as a no-op, prints nothing and says why
+// in the "vonel.sound" log.
+//
+// Through PulseAudio the synthesizer plays into a stream of the program's own, which rests
+// (corked: neither the program nor the server wakes up for it) until the first note, and
+// again once what it plays has stayed inaudible for a second; a note wakes it at once.
 class FluidSynthOutput final : public MidiOutput {
 public:
     explicit FluidSynthOutput(FluidSynthConfig config);
@@ -71,6 +81,8 @@ public:
     // SoundFont has loaded or failed to; true when the output now sounds.
     bool waitUntilReady();
     bool isSounding() const;
+    // True while the program's own audio stream rests; false without one.
+    bool isResting() const;
     // The audio driver in use, empty when there is none or it has not started yet.
     std::string audioDriver() const;
     // The buffering asked of the audio driver in use; all zero when there is none (yet).
