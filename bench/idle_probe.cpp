@@ -64,8 +64,10 @@ private:
 
 void click(vonel::Form1& form, int key)
 {
-    QWidget* keyboard = form.Image4;
-    const QPoint at = keyboard->mapFrom(form.Frame2, form.Shape1[static_cast<size_t>(key)]->geometry().center());
+    auto* keyboard = form.findChild<QWidget*>(QStringLiteral("Image4"));
+    const auto* piano = form.findChild<const QWidget*>(QStringLiteral("Frame2"));
+    const auto* keyRect = form.findChild<const QWidget*>(QStringLiteral("Shape1(%1)").arg(key));
+    const QPoint at = keyboard->mapFrom(piano, keyRect->geometry().center());
     QMouseEvent press(QEvent::MouseButtonPress, at, keyboard->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(keyboard, &press);
