@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/ignore_wheel.h"
 
 #include "app/layout.h"
 #include "app/rtf_reader.h"
@@ -295,6 +296,9 @@ void Form1::buildControlBar()
     // Only the two arrows change the rhythm: no menu jumping to either end.
     HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     place(HScroll1, layout::kHScroll1);
+    // Only the two arrows change the rhythm: a wheel turned over the box would jump it.
+    IgnoreWheel(HScroll1);
+    IgnoreWheel(Text1);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
 
     Label1 = named(new QLabel(QStringLiteral("Rythme"), Frame1), QStringLiteral("Label1"));
