@@ -128,14 +128,15 @@ Form1Services Form1Services::system()
     services.midi = makeSystemMidiOutput();
     services.random = makeFixedStartRandomSource();
     services.now = &CurrentLocalDays;
-    services.scoreFolder = ScoreFile::defaultFolder();
+    services.scoreFolder = ScoreFile::dataFolder();
+    services.scoreFallbackFolder = ScoreFile::programFolder();
     return services;
 }
 
 Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      services_(std::move(services)), voice_(*services_.midi), scoreFile_(services_.scoreFolder)
+      services_(std::move(services)), voice_(*services_.midi), scoreFile_(services_.scoreFolder, services_.scoreFallbackFolder)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vonel"));
