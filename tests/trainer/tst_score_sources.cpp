@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +66,7 @@ private slots:
     void folderRule_data();
     void folderRule();
     void unreadableProgramFileIsReported();
+    void logsOnlyWhenAskedTo();
 };
 
 void TestScoreSources::decodesByteOrderMarks_data()
@@ -369,6 +371,53 @@ void TestScoreSources::unreadableProgramFileIsReported()
     QCOMPARE(scores, filledScores(kSentinel));
     QCOMPARE(readBytes(programFile), bytes);
     QVERIFY(!QFileInfo::exists(QDir(data).filePath(QStringLiteral("Vonel.ini"))));
+}
+
+namespace {
+QStringList* capturedMessages = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    capturedMessages->append(QString::fromLatin1(context.category) + QLatin1Char(' ') + message);
+}
+} // namespace
+
+// Silent by default, even for failures; the logging rules show which file was read, created
+// or saved, and each failure.
+void TestScoreSources::logsOnlyWhenAskedTo()
+{
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const auto run = [&] {
+        QFile::remove(file.path());
+        Scores scores{};
+        QString error;
+        file.ReadScores(scores, &error); // created, then read
+        file.SaveScores(namedNoteTable(), &error); // saved
+        writeBytes(file.path(), QByteArray("1\0", 2));
+        file.ReadScores(scores, &error); // not a score file
+    };
+    QLoggingCategory::setFilterRules(QString());
+    run();
+    const QStringList silent = messages;
+    messages.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("vonel.scores=true"));
+    run();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+
+    QCOMPARE(silent, QStringList());
+    QCOMPARE(messages.size(), 4);
+    const QString path = file.path();
+    QCOMPARE(messages[0], QStringLiteral("vonel.scores created ") + path);
+    QCOMPARE(messages[1], QStringLiteral("vonel.scores read ") + path);
+    QCOMPARE(messages[2], QStringLiteral("vonel.scores saved ") + path);
+    QVERIFY2(messages[3].startsWith(QStringLiteral("vonel.scores ")) && messages[3].contains(kNotScores)
+                 && messages[3].contains(path),
+             qPrintable(messages[3]));
 }
 
 QTEST_GUILESS_MAIN(TestScoreSources)
