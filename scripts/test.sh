@@ -5,3 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+
+# The readers of outside files, fuzzed for a short fixed number of inputs (scripts/fuzz.sh).
+cd ..
+bash scripts/fuzz.sh
