@@ -53,13 +53,13 @@ fuzz() {
   local seeds=()
   mapfile -d '' seeds < <(find "$@" -type f -print0 | sort -z)
   echo "== $target: each of ${#seeds[@]} seeds once, whole"
-  logged "$build/$target-seeds.log" "$program" -rss_limit_mb=4096 "${seeds[@]}"
+  logged "$build/$target-seeds.log" "$program" -rss_limit_mb=4096 -artifact_prefix="$build/" "${seeds[@]}"
   # The work corpus grows across runs in build-fuzz/; the seeds stay as they are.
   local corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== $target: $runs inputs (FUZZ_SECONDS=$seconds)"
   logged "$build/$target.log" "$program" -runs="$runs" -max_total_time="$seconds" -max_len=4096 \
-    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus" "$@"
+    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/" "$corpus" "$@"
 }
 
 fuzz fuzz_score_reader fuzz/corpus/score "$generated/score"
