@@ -264,6 +264,9 @@ bool ScoreFile::ReadScores(Scores& scores, QString* error) const
         return false;
     }
 
+    if (filePath != path())
+        QDir().mkpath(folder_); // for the save to come: the fallback folder is never written
+
     QByteArray bytes;
     if (!readBounded(file, bytes, &reason)) {
         setError(error, cannotRead(filePath, reason));
@@ -289,7 +292,6 @@ bool ScoreFile::SaveScores(const NoteTable& table, QString* error) const
     Scores scores{};
     for (size_t i = 0; i < scores.size(); ++i)
         scores[i] = table[i].Score;
-    QDir().mkpath(folder_); // the scores may have come from the fallback folder
     QString reason;
     if (!writeAtomically(path(), Content(scores), &reason)) {
         setError(error, QStringLiteral("Les scores n'ont pas pu être enregistrés dans le fichier "

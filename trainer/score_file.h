@@ -34,13 +34,14 @@ public:
 
     // Reads the 68 scores (see ReadScoreBytes for the reading rules), creating the file in
     // its folder with 68 zero scores first when neither folder holds one. Only regular files
-    // (after links) are read, of at most kMaxScoreFileBytes.
+    // (after links) are read, of at most kMaxScoreFileBytes. The folder is made when the
+    // file is created there or read from the fallback folder.
     // On failure returns false, leaves `scores` and the file as they were and sets `error`
     // to a French sentence naming the file and the reason.
     bool ReadScores(Scores& scores, QString* error) const;
 
     // Replaces the file's content with the 68 scores of the table, atomically: a failure or a
-    // crash leaves the previous content whole. Creates the folder when it is missing.
+    // crash leaves the previous content whole.
     bool SaveScores(const NoteTable& table, QString* error) const;
 
     // The file's bytes for these scores: each a decimal integer followed by CR LF.

@@ -242,6 +242,7 @@ void TestScoreSources::saveNamesTheRealCause_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << "missing" << "le dossier n'existe pas";
     QTest::newRow("folder is a file") << "file" << "n'est pas un dossier";
     QTest::newRow("a folder in the file's place") << "folder" << "un dossier";
 }
