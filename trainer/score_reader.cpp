@@ -104,8 +104,7 @@ private:
 ScoreReading ReadScoreBytes(QByteArrayView bytes, Scores& scores)
 {
     if (bytes.size() > kMaxScoreFileBytes)
-        return {ScoreReading::Outcome::NotScores,
-                QStringLiteral("il dépasse 1 Mio, bien plus qu'un fichier de scores")};
+        return {ScoreReading::Outcome::NotScores, QStringLiteral("il dépasse 1 Mio")};
     const QString text = decodedText(bytes);
     if (text.contains(QChar(u'\0')))
         return {ScoreReading::Outcome::NotScores, QStringLiteral("il contient des octets nuls")};
