@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/ignore_wheel.h"
 #include "app/layout.h"
 #include "help/help_document.h"
 #include "sound/system_midi_output.h"
@@ -124,7 +125,8 @@ Form1Services Form1Services::system()
     services.midi = makeSystemMidiOutput();
     services.random = makeFixedStartRandomSource();
     services.now = &CurrentLocalDays;
-    services.scoreFolder = ScoreFile::defaultFolder();
+    services.scoreFolder = ScoreFile::dataFolder();
+    services.scoreFallbackFolder = ScoreFile::programFolder();
     return services;
 }
 
@@ -132,7 +134,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)), voice_(*services_.midi),
-      session_(services_.scoreFolder, std::move(services_.random), services_.numberLocale)
+      session_(ScoreFile(services_.scoreFolder, services_.scoreFallbackFolder), std::move(services_.random),
+               services_.numberLocale)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vonel"));
@@ -294,6 +297,9 @@ void Form1::buildControlBar()
     // Only the two arrows change the rhythm: no menu jumping to either end.
     HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     place(HScroll1, layout::kHScroll1);
+    // Only the two arrows change the rhythm: a wheel turned over the box would jump it.
+    IgnoreWheel(HScroll1);
+    IgnoreWheel(Text1);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
 
     Label1 = named(new QLabel(QStringLiteral("Rythme"), Frame1), QStringLiteral("Label1"));

@@ -33,7 +33,8 @@ struct Form1Services {
     std::unique_ptr<MidiOutput> midi;
     std::unique_ptr<RandomSource> random;
     std::function<double()> now;         // local date-time in days
-    QString scoreFolder;
+    QString scoreFolder;                 // where the score file is saved
+    QString scoreFallbackFolder;         // read while scoreFolder holds no score file
     QLocale numberLocale = QLocale::system();
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed

@@ -20,6 +20,9 @@ packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 
+# fuzz: clang with its libFuzzer and sanitizer runtimes (scripts/fuzz.sh)
+packages+=(clang libclang-rt-14-dev)
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -6,3 +6,6 @@ bash scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
 (cd .. && bash scripts/package-check.sh build)   # the Debian package, built and checked
+
+# The readers of outside files, fuzzed for a short fixed number of inputs (scripts/fuzz.sh).
+(cd .. && bash scripts/fuzz.sh)

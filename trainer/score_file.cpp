@@ -1,6 +1,7 @@
 #include "trainer/score_file.h"
 
-#include "trainer/leading_number.h"
+#include "trainer/file_failure.h"
+#include "trainer/score_log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +9,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <limits>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,45 +25,23 @@ namespace {
 
 const QString kFileName = QStringLiteral("Vonel.ini");
 
-// A line longer than this is still read whole; only its quotation in a message is cut.
-constexpr qsizetype kQuotedLineLength = 40;
-
 void setError(QString* error, const QString& message)
 {
+    qCWarning(lcScores).noquote() << message;
     if (error)
         *error = message;
 }
 
-// What went wrong with a file, in French, with the system's own words in brackets.
-QString reasonOf(const QFileDevice& file)
+QString cannotRead(const QString& path, const QString& reason)
 {
-    QString reason;
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-        reason = QStringLiteral("il ne peut pas être ouvert");
-        break;
-    case QFileDevice::ReadError:
-        reason = QStringLiteral("la lecture a échoué");
-        break;
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        reason = QStringLiteral("l'écriture a échoué (disque plein ?)");
-        break;
-    case QFileDevice::ResourceError:
-        reason = QStringLiteral("les ressources du système manquent (disque plein ?)");
-        break;
-    case QFileDevice::RenameError:
-        reason = QStringLiteral("l'ancien fichier ne peut pas être remplacé");
-        break;
-    case QFileDevice::PermissionsError:
-        reason = QStringLiteral("l'accès est refusé");
-        break;
-    default:
-        reason = QStringLiteral("une erreur inattendue est survenue");
-        break;
-    }
-    const QString detail = file.errorString();
-    return detail.isEmpty() ? reason : reason + QStringLiteral(" (") + detail + QLatin1Char(')');
+    return QStringLiteral("Le fichier des scores « %1 » ne peut pas être lu : %2.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString notScores(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Le fichier « %1 » n'est pas un fichier de scores : %2. Il n'a pas été modifié.")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Writes to a temporary file beside `path` and renames it over `path` only once it is
@@ -70,141 +49,181 @@ QString reasonOf(const QFileDevice& file)
 bool writeAtomically(const QString& path, const QByteArray& content, QString* reason)
 {
     QSaveFile file(path);
+    const auto fail = [&](int systemError) {
+        *reason = FileFailureReason(file.error(), systemError, file.errorString());
+        file.cancelWriting();
+        return false;
+    };
     // Unbuffered, so that a short write shows here: a buffered one can lose the shortfall of
     // its final flush and let commit() put a truncated file in place.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = reasonOf(file);
-        return false;
+        int systemError = errno;
+        const QFileInfo existing(path);
+        // QSaveFile refuses these two itself, before any system call fails.
+        if (systemError == 0 && existing.isDir())
+            systemError = EISDIR;
+        else if (systemError == 0 && existing.exists() && !existing.isWritable())
+            systemError = EACCES;
+        return fail(systemError);
     }
     errno = 0;
     const qint64 written = file.write(content);
-    if (written != content.size()) {
-        const int writeErrno = errno;
-        *reason = written < 0 || writeErrno == 0
-                      ? reasonOf(file)
-                      : QStringLiteral("l'écriture s'est arrêtée après %1 octets sur %2 (%3)")
-                            .arg(written)
-                            .arg(content.size())
-                            .arg(qt_error_string(writeErrno));
-        file.cancelWriting();
-        return false;
-    }
+    if (written != content.size())
+        return fail(errno);
 #ifdef Q_OS_UNIX
     // The rename must not reach the disk before the content does.
-    if (::fsync(file.handle()) != 0) {
-        *reason = QStringLiteral("l'écriture sur le disque a échoué (%1)").arg(qt_error_string(errno));
-        file.cancelWriting();
-        return false;
-    }
+    if (::fsync(file.handle()) != 0)
+        return fail(errno);
 #endif
+    errno = 0;
     if (!file.commit()) {
-        *reason = reasonOf(file);
+        *reason = FileFailureReason(file.error(), errno, file.errorString());
         return false;
     }
     return true;
 }
 
-bool isWritableFolder(const QString& folder)
+enum class Opening { Opened, Missing, NotAFile, Failed };
+
+// What a path that is not a regular file is, in French.
+QString kindOf(unsigned mode)
 {
-    if (folder.isEmpty())
-        return false;
-    // Trying is the only sure test: permissions, read-only mounts and access lists all count.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vonel-XXXXXX")));
-    return probe.open();
+#ifdef Q_OS_UNIX
+    if (S_ISFIFO(mode))
+        return QStringLiteral("c'est un tube nommé, pas un fichier ordinaire");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("c'est un périphérique, pas un fichier ordinaire");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("c'est une socket, pas un fichier ordinaire");
+#endif
+    Q_UNUSED(mode);
+    return QStringLiteral("ce n'est pas un fichier ordinaire");
 }
 
-// Splits the file into lines and turns each of the first 68 into a score.
-class ScoreReader {
-public:
-    ScoreReader(QFile& file, Scores& scores) : file_(file), scores_(scores) {}
-
-    // False with `reason` set when the file cannot be read or a value does not fit.
-    bool run(QString* reason)
-    {
-        scores_.fill(0); // lines the file lacks read as 0
-        char buffer[4096];
-        while (lineIndex_ < kSpellingCount) {
-            const qint64 count = file_.read(buffer, sizeof buffer);
-            if (count < 0) {
-                *reason = reasonOf(file_);
-                return false;
-            }
-            if (count == 0) // the last line may end at the end of the file
-                return line_.isEmpty() || endLine(reason);
-            for (qint64 i = 0; i < count && lineIndex_ < kSpellingCount; ++i) {
-                if (!takeByte(buffer[i], reason))
-                    return false;
-            }
-        }
-        return true;
+// Opens `path` for reading if it is a regular file, links followed. A named pipe or a device
+// is never opened for reading: one would wait for a writer, the other never end.
+Opening openRegularFile(const QString& path, QFile& file, QString* reason)
+{
+#ifdef Q_OS_UNIX
+    // Without O_NONBLOCK, opening a named pipe waits for a writer; the checks go on the
+    // opened file itself, so that nothing can be swapped in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int systemError = errno;
+        if (systemError == ENOENT || systemError == ENOTDIR)
+            return Opening::Missing; // the folder's absence shows when the file is created
+        *reason = FileFailureReason(QFileDevice::OpenError, systemError);
+        return Opening::Failed;
     }
-
-private:
-    bool takeByte(char byte, QString* reason)
-    {
-        // A line ends at CR, and a line feed is ignored wherever it stands. A file whose
-        // lines end with LF alone (what editors on this platform write) holds no CR: until
-        // the first CR, a line feed ends the line too, or its 68 scores would read as one.
-        if (byte == '\r') {
-            carriageReturnSeen_ = true;
-            return endLine(reason);
-        }
-        if (byte == '\n')
-            return carriageReturnSeen_ ? true : endLine(reason);
-        line_.append(byte);
-        return true;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        *reason = FileFailureReason(QFileDevice::OpenError, errno);
+        ::close(fd);
+        return Opening::Failed;
     }
+    if (S_ISDIR(status.st_mode)) {
+        *reason = QStringLiteral("c'est un dossier");
+        ::close(fd);
+        return Opening::Failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *reason = kindOf(status.st_mode);
+        ::close(fd);
+        return Opening::NotAFile;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *reason = FileFailureReason(file.error(), 0, file.errorString());
+        ::close(fd);
+        return Opening::Failed;
+    }
+    return Opening::Opened;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Opening::Missing;
+    if (info.isDir()) {
+        *reason = QStringLiteral("c'est un dossier");
+        return Opening::Failed;
+    }
+    if (!info.isFile()) {
+        *reason = kindOf(0);
+        return Opening::NotAFile;
+    }
+    file.setFileName(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = FileFailureReason(file.error(), errno, file.errorString());
+        return Opening::Failed;
+    }
+    return Opening::Opened;
+#endif
+}
 
-    bool endLine(QString* reason)
-    {
-        const QString text = QString::fromLatin1(line_);
-        const double rounded = std::nearbyint(ReadLeadingNumber(text)); // halves to even
-        constexpr double kLowest = std::numeric_limits<int32_t>::min();
-        constexpr double kHighest = std::numeric_limits<int32_t>::max();
-        if (!(rounded >= kLowest && rounded <= kHighest)) {
-            const QString quoted = text.size() > kQuotedLineLength
-                                       ? text.left(kQuotedLineLength) + QStringLiteral("…")
-                                       : text;
-            *reason = QStringLiteral("la ligne %1 (« %2 ») donne un score hors des limites "
-                                     "permises, de -2147483648 à 2147483647")
-                          .arg(lineIndex_ + 1)
-                          .arg(quoted.trimmed());
+// Reads at most one byte more than a score file may hold: enough to tell it is too large.
+bool readBounded(QFile& file, QByteArray& bytes, QString* reason)
+{
+    bytes.clear();
+    char buffer[64 * 1024];
+    while (bytes.size() <= kMaxScoreFileBytes) {
+        errno = 0;
+        const qint64 wanted = std::min<qint64>(sizeof buffer, kMaxScoreFileBytes + 1 - bytes.size());
+        const qint64 count = file.read(buffer, wanted);
+        if (count < 0) {
+            *reason = FileFailureReason(QFileDevice::ReadError, errno, file.errorString());
             return false;
         }
-        scores_[static_cast<size_t>(lineIndex_)] = static_cast<int32_t>(rounded);
-        ++lineIndex_;
-        line_.clear();
-        return true;
+        if (count == 0)
+            break;
+        bytes.append(buffer, count);
     }
+    return true;
+}
 
-    QFile& file_;
-    Scores& scores_;
-    QByteArray line_;
-    int lineIndex_ = 0;
-    bool carriageReturnSeen_ = false; // from the first CR on, only CR ends a line
-};
+bool fileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink(); // a broken link is still something in the way
+}
 
 } // namespace
 
-ScoreFile::ScoreFile(QString folder) : folder_(std::move(folder)) {}
-
-QString ScoreFile::defaultFolder()
+ScoreFile::ScoreFile(QString folder, QString fallbackFolder)
+    : folder_(std::move(folder)), fallbackFolder_(std::move(fallbackFolder))
 {
-    return chooseFolder(QCoreApplication::applicationDirPath(),
-                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-QString ScoreFile::chooseFolder(const QString& programFolder, const QString& dataFolder)
+ScoreFile ScoreFile::locate(const QString& programFolder, const QString& dataFolder)
 {
-    if (isWritableFolder(programFolder))
-        return programFolder;
-    QDir().mkpath(dataFolder); // a failure shows when the file is read
-    return dataFolder;
+    return ScoreFile(dataFolder, programFolder);
+}
+
+ScoreFile ScoreFile::standard()
+{
+    return locate(programFolder(), dataFolder());
+}
+
+QString ScoreFile::programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString ScoreFile::dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString ScoreFile::path() const
 {
     return QDir(folder_).filePath(kFileName);
+}
+
+QString ScoreFile::readPath() const
+{
+    if (fallbackFolder_.isEmpty() || fileExists(path()))
+        return path();
+    const QString fallback = QDir(fallbackFolder_).filePath(kFileName);
+    return fileExists(fallback) ? fallback : path();
 }
 
 QByteArray ScoreFile::Content(const Scores& scores)
@@ -217,38 +236,56 @@ QByteArray ScoreFile::Content(const Scores& scores)
 
 bool ScoreFile::ReadScores(Scores& scores, QString* error) const
 {
-    const QString filePath = path();
-    const QString fileName = QDir::toNativeSeparators(filePath);
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString filePath = readPath();
+    QFile file;
+    QString reason;
+    Opening opening = openRegularFile(filePath, file, &reason);
+    if (opening == Opening::Missing) {
         // Only a missing file is created: one that exists but cannot be opened keeps its scores.
-        if (QFileInfo::exists(filePath)) {
-            setError(error, QStringLiteral("Le fichier des scores « %1 » ne peut pas être lu : %2.")
-                                .arg(fileName, reasonOf(file)));
-            return false;
-        }
-        QString reason;
+        QDir().mkpath(folder_); // a failure shows as the creation's
         if (!writeAtomically(filePath, Content(Scores{}), &reason)) {
             setError(error, QStringLiteral("Le fichier des scores « %1 » ne peut pas être créé : %2.")
-                                .arg(fileName, reason));
+                                .arg(QDir::toNativeSeparators(filePath), reason));
             return false;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            setError(error, QStringLiteral("Le fichier des scores « %1 » ne peut pas être lu : %2.")
-                                .arg(fileName, reasonOf(file)));
-            return false;
-        }
+        qCInfo(lcScores).noquote() << "created" << filePath;
+        opening = openRegularFile(filePath, file, &reason);
     }
-
-    Scores read{};
-    QString reason;
-    if (!ScoreReader(file, read).run(&reason)) {
-        setError(error, QStringLiteral("Le fichier des scores « %1 » ne peut pas être lu : %2.")
-                            .arg(fileName, reason));
+    switch (opening) {
+    case Opening::Opened:
+        break;
+    case Opening::NotAFile:
+        setError(error, notScores(filePath, reason));
+        return false;
+    case Opening::Missing: // gone again at once
+        reason = FileFailureReason(QFileDevice::OpenError, ENOENT);
+        [[fallthrough]];
+    case Opening::Failed:
+        setError(error, cannotRead(filePath, reason));
         return false;
     }
-    scores = read;
-    return true;
+
+    if (filePath != path())
+        QDir().mkpath(folder_); // for the save to come: the fallback folder is never written
+
+    QByteArray bytes;
+    if (!readBounded(file, bytes, &reason)) {
+        setError(error, cannotRead(filePath, reason));
+        return false;
+    }
+    const ScoreReading reading = ReadScoreBytes(bytes, scores);
+    switch (reading.outcome) {
+    case ScoreReading::Outcome::Read:
+        qCInfo(lcScores).noquote() << "read" << filePath;
+        return true;
+    case ScoreReading::Outcome::NotScores:
+        setError(error, notScores(filePath, reading.reason));
+        return false;
+    case ScoreReading::Outcome::OutOfRange:
+        break;
+    }
+    setError(error, cannotRead(filePath, reading.reason));
+    return false;
 }
 
 bool ScoreFile::SaveScores(const NoteTable& table, QString* error) const
@@ -263,6 +300,7 @@ bool ScoreFile::SaveScores(const NoteTable& table, QString* error) const
                             .arg(QDir::toNativeSeparators(path()), reason));
         return false;
     }
+    qCInfo(lcScores).noquote() << "saved" << path();
     return true;
 }
 

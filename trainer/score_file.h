@@ -2,32 +2,40 @@
 // The score file "Vonel.ini": 68 lines, one score per spelling, in note-table order.
 
 #include "model/note_table.h"
+#include "trainer/score_reader.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <array>
-#include <cstdint>
-
 namespace vonel {
-
-using Scores = std::array<int32_t, kSpellingCount>;
 
 class ScoreFile {
 public:
-    explicit ScoreFile(QString folder);
+    // The file lives in `folder`. While `folder` holds none, the one in `fallbackFolder` (if
+    // any) is read instead; it is never written: saving always goes to `folder`.
+    explicit ScoreFile(QString folder, QString fallbackFolder = {});
 
-    // The program's folder when it can be written, else the user's application data folder.
-    static QString defaultFolder();
+    // The user's application data folder holds the file the program saved before; a file
+    // left in the program's folder is read until the first save; a new one goes to the data
+    // folder.
+    static ScoreFile locate(const QString& programFolder, const QString& dataFolder);
 
-    // `programFolder` when a file can be created in it, else `dataFolder`, created if needed.
-    static QString chooseFolder(const QString& programFolder, const QString& dataFolder);
+    // locate() with the program's folder and the user's application data folder.
+    static ScoreFile standard();
+    static QString programFolder();
+    static QString dataFolder(); // ~/.local/share/Vonel on Linux
 
+    // Where the scores are saved.
     QString path() const;
 
-    // Reads the 68 scores, creating the file with 68 zero scores first when it is missing.
-    // Lines end at CR (a line feed is ignored), or at LF alone until the file's first CR;
-    // missing lines read as 0, lines after the 68th are ignored.
+    // Where the scores are read from now: path(), or the fallback folder's file while
+    // path() does not exist and that one does.
+    QString readPath() const;
+
+    // Reads the 68 scores (see ReadScoreBytes for the reading rules), creating the file in
+    // its folder with 68 zero scores first when neither folder holds one. Only regular files
+    // (after links) are read, of at most kMaxScoreFileBytes. The folder is made when the
+    // file is created there or read from the fallback folder.
     // On failure returns false, leaves `scores` and the file as they were and sets `error`
     // to a French sentence naming the file and the reason.
     bool ReadScores(Scores& scores, QString* error) const;
@@ -41,6 +49,7 @@ public:
 
 private:
     QString folder_;
+    QString fallbackFolder_;
 };
 
 } // namespace vonel

@@ -12,9 +12,9 @@ constexpr double kRevealSeconds = 2;
 
 } // namespace
 
-TrainingSession::TrainingSession(const QString& scoreFolder, std::unique_ptr<RandomSource> random,
+TrainingSession::TrainingSession(ScoreFile scoreFile, std::unique_ptr<RandomSource> random,
                                  QLocale numberLocale)
-    : scoreFile_(scoreFolder), random_(std::move(random)), numberLocale_(std::move(numberLocale))
+    : scoreFile_(std::move(scoreFile)), random_(std::move(random)), numberLocale_(std::move(numberLocale))
 {
 }
 

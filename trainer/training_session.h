@@ -37,7 +37,7 @@ struct TickAnswer {
 
 class TrainingSession {
 public:
-    TrainingSession(const QString& scoreFolder, std::unique_ptr<RandomSource> random, QLocale numberLocale);
+    TrainingSession(ScoreFile scoreFile, std::unique_ptr<RandomSource> random, QLocale numberLocale);
 
     // Builds the note table and the key map from the geometry of the controls.
     void buildTables(const StaffGeometry& staff, const KeyboardGeometry& keyboard);

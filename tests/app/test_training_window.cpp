@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace vonel;
@@ -41,6 +42,8 @@ private slots:
     void buttonStates_data();
     void buttonStates();
     void stopLeavesTheLastCountdown();
+    void wheelLeavesTheRhythm_data();
+    void wheelLeavesTheRhythm();
 
 private:
     void tickAfter(double seconds);
@@ -305,6 +308,39 @@ void TestTrainingWindow::stopLeavesTheLastCountdown()
     QCOMPARE(ui_->Text1->text(), QStringLiteral("4"));
     form_->Command3_Click();
     QCOMPARE(ui_->Text1->text(), QStringLiteral("4"));
+}
+
+void TestTrainingWindow::wheelLeavesTheRhythm_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QPoint>("angleDelta");
+    QTest::newRow("scroll bar, one notch up") << "HScroll1" << QPoint(0, 120);
+    QTest::newRow("scroll bar, one notch down") << "HScroll1" << QPoint(0, -120);
+    QTest::newRow("scroll bar, sideways") << "HScroll1" << QPoint(-120, 0);
+    QTest::newRow("text box, one notch up") << "Text1" << QPoint(0, 120);
+    QTest::newRow("text box, one notch down") << "Text1" << QPoint(0, -120);
+}
+
+// Only the scroll bar's two arrows change the rhythm: forty wheel notches over the box
+// change nothing.
+void TestTrainingWindow::wheelLeavesTheRhythm()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, angleDelta);
+    QWidget* target = control == QLatin1String("Text1") ? static_cast<QWidget*>(ui_->Text1)
+                                                        : static_cast<QWidget*>(ui_->HScroll1);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    const int rhythm = ui_->HScroll1->value();
+    const QString text = ui_->Text1->text();
+    const QPointF inside = QPointF(target->width() / 2.0, target->height() / 2.0);
+    for (int notch = 0; notch < 40; ++notch) {
+        QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), angleDelta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+    QCOMPARE(ui_->HScroll1->value(), rhythm);
+    QCOMPARE(ui_->Text1->text(), text);
 }
 
 QTEST_MAIN(TestTrainingWindow)

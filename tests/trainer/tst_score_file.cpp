@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -86,7 +87,7 @@ private slots:
     void existingFileThatCannotBeOpenedIsKept();
     void failedSaveKeepsOldFile();
     void failedCreationLeavesNoFile();
-    void choosesWritableFolder();
+    void standardFileIsInTheDataFolder();
     void saveSurvivesKill();
 };
 
@@ -391,21 +392,13 @@ void TestScoreFile::failedCreationLeavesNoFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-void TestScoreFile::choosesWritableFolder()
+// The file lives in the user's data folder; the program's folder is only read from.
+void TestScoreFile::standardFileIsInTheDataFolder()
 {
-    QTemporaryDir dir;
-    const QString dataFolder = dir.filePath(QStringLiteral("data/Vonel"));
-    QCOMPARE(ScoreFile::chooseFolder(dir.path(), dataFolder), dir.path());
-    QVERIFY(!QFileInfo::exists(dataFolder));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
-             QStringList{}); // the probe leaves nothing behind
-
-    const QString plainFile = dir.filePath(QStringLiteral("plain"));
-    QVERIFY(writeBytes(plainFile, "not a folder"));
-    QCOMPARE(ScoreFile::chooseFolder(plainFile, dataFolder), dataFolder);
-    QVERIFY(QFileInfo(dataFolder).isDir());
-
-    QCOMPARE(ScoreFile::defaultFolder(), QCoreApplication::applicationDirPath());
+    const ScoreFile file = ScoreFile::standard();
+    QCOMPARE(file.path(), QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath(QStringLiteral("Vonel.ini")));
+    QCOMPARE(ScoreFile::programFolder(), QCoreApplication::applicationDirPath());
 }
 
 // A child saves two contents in turn as fast as it can and is killed at random moments while

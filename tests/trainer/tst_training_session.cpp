@@ -92,7 +92,7 @@ void TestTrainingSession::cleanup()
 // As the window's load prepares it: tables from the layout, then the scores.
 void TestTrainingSession::newSession(const QLocale& locale)
 {
-    session_ = std::make_unique<TrainingSession>(folder_.path(), std::make_unique<testing::ScriptedRandom>(randoms_),
+    session_ = std::make_unique<TrainingSession>(ScoreFile(folder_.path()), std::make_unique<testing::ScriptedRandom>(randoms_),
                                                  locale);
     session_->buildTables(laidOutStaff(), laidOutKeyboard());
     QString error;
@@ -488,6 +488,23 @@ void TestTrainingSession::countdownText_data()
     QTest::newRow("Egyptian Arabic, Arabic-Indic digits") << 4.93 << "ar_EG" << "4";
     QTest::newRow("Persian, separator of its own") << 3.4 << "fa_IR" << "3";
     QTest::newRow("Bengali digits") << 7.0 << "bn_BD" << "7";
+
+    // A tick on the deadline's millisecond leaves a remainder far below a second, of either
+    // sign: it must read as 0, never as the digits of a number written with an exponent.
+    struct Remainder {
+        double seconds;
+        const char* french;
+        const char* english;
+    };
+    const Remainder remainders[] = {
+        {1e-7, "0", "0"},   {-1e-7, "0", "0"},   {6.3e-7, "0", "0"}, {-6.3e-7, "0", "0"},
+        {0.49, "0", "0"},   {0.5, "0", "1"},     {4.93, "4", "5"},   {29.99, "29", "30"},
+        {6.28642737865448e-07, "0", "0"},
+    };
+    for (const Remainder& r : remainders) {
+        QTest::addRow("fr_FR %g", r.seconds) << r.seconds << "fr_FR" << r.french;
+        QTest::addRow("en_US %g", r.seconds) << r.seconds << "en_US" << r.english;
+    }
 }
 
 void TestTrainingSession::countdownText()

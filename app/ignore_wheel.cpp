@@ -1,0 +1,33 @@
+#include "app/ignore_wheel.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace vonel {
+
+namespace {
+
+class WheelSink : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            event->accept(); // taken here, so no parent scrolls instead
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void IgnoreWheel(QWidget* widget)
+{
+    widget->installEventFilter(new WheelSink(widget));
+}
+
+} // namespace vonel

@@ -1,0 +1,11 @@
+#pragma once
+// Makes a control deaf to the mouse wheel.
+
+class QWidget;
+
+namespace vonel {
+
+// Wheel events over `widget` are dropped: they neither act on it nor reach its parents.
+void IgnoreWheel(QWidget* widget);
+
+} // namespace vonel

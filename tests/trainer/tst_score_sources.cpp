@@ -1,0 +1,425 @@
+// Where the scores come from and what can stand in their place: text encodings, files that
+// are not score files, things that are not files at all, the folder rule, and the reason
+// given when a file cannot be written.
+
+#include "trainer/file_failure.h"
+#include "trainer/score_file.h"
+#include "trainer/score_reader.h"
+#include "trainer_test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(vonel::Scores)
+
+using namespace vonel;
+using namespace vonel::test;
+
+namespace {
+
+constexpr int32_t kSentinel = 777;
+
+const QString kNotScores = QStringLiteral("n'est pas un fichier de scores");
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+Scores firstScores(std::initializer_list<int32_t> values)
+{
+    Scores scores{};
+    size_t i = 0;
+    for (const int32_t value : values)
+        scores[i++] = value;
+    return scores;
+}
+
+} // namespace
+
+class TestScoreSources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesByteOrderMarks_data();
+    void decodesByteOrderMarks();
+    void refusesWhatIsNoScoreFile_data();
+    void refusesWhatIsNoScoreFile();
+    void readsOnlyRegularFiles_data();
+    void readsOnlyRegularFiles();
+    void followsLinksToRegularFiles();
+    void failureReasons_data();
+    void failureReasons();
+    void saveNamesTheRealCause_data();
+    void saveNamesTheRealCause();
+    void readOnlyFileIsNotAFullDisk();
+    void folderRule_data();
+    void folderRule();
+    void unreadableProgramFileIsReported();
+    void logsOnlyWhenAskedTo();
+};
+
+void TestScoreSources::decodesByteOrderMarks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Scores>("scores");
+
+    const QString text = QStringLiteral("12\r\n-3\r\n45.5\r\n");
+    const Scores expected = firstScores({12, -3, 46});
+    QTest::newRow("UTF-16 LE") << encoded(QStringConverter::Utf16LE, text) << expected;
+    QTest::newRow("UTF-16 BE") << encoded(QStringConverter::Utf16BE, text) << expected;
+    QTest::newRow("UTF-8") << encoded(QStringConverter::Utf8, text) << expected;
+    QTest::newRow("UTF-16 LE, LF lines") << encoded(QStringConverter::Utf16LE, QStringLiteral("7\n8\n9"))
+                                         << firstScores({7, 8, 9});
+    QTest::newRow("UTF-16 LE, odd last byte") << encoded(QStringConverter::Utf16LE, QStringLiteral("5\r\n6")) + 'x'
+                                              << firstScores({5, 6});
+    QTest::newRow("UTF-16 LE, BOM alone") << QByteArray("\xff\xfe") << Scores{};
+    QTest::newRow("no BOM stays as it was") << QByteArray("\xff\xfe" "1\r\n2\r\n").mid(2) << firstScores({1, 2});
+    QTest::newRow("Latin-1 text without BOM") << QByteArray("\xe9" "3\r\n4\r\n") << firstScores({0, 4});
+}
+
+// A file a user saved as UTF-16 or UTF-8 with a byte-order mark reads as its text says.
+void TestScoreSources::decodesByteOrderMarks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Scores, scores);
+
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    QVERIFY(writeBytes(file.path(), bytes));
+    Scores read = filledScores(kSentinel);
+    QString error;
+    QVERIFY2(file.ReadScores(read, &error), qPrintable(error));
+    QCOMPARE(read, scores);
+    QCOMPARE(readBytes(file.path()), bytes); // reading never writes
+}
+
+void TestScoreSources::refusesWhatIsNoScoreFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("UTF-16 without BOM") << encoded(QStringConverter::Utf16LE, QStringLiteral("1\r\n2\r\n")).mid(2)
+                                        << QStringLiteral("octets nuls");
+    QTest::newRow("NUL after the 68th line") << QByteArray("1\r\n").repeated(70) + QByteArray(1, '\0')
+                                             << QStringLiteral("octets nuls");
+    QTest::newRow("UTF-16 holding a NUL character") << encoded(QStringConverter::Utf16BE, QStringView(u"1\r\n\0\r\n", 5).toString())
+                                                    << QStringLiteral("octets nuls");
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << QStringLiteral("octets nuls");
+    QTest::newRow("over 1 MiB") << QByteArray("1\r\n").repeated(349526) // 1 048 578 bytes
+                                << QStringLiteral("1 Mio");
+}
+
+// Such a file is reported and kept whole: nothing is read from it, nothing written.
+void TestScoreSources::refusesWhatIsNoScoreFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    QVERIFY(writeBytes(file.path(), bytes));
+    Scores read = filledScores(kSentinel);
+    QString error;
+    QVERIFY(!file.ReadScores(read, &error));
+    QCOMPARE(read, filledScores(kSentinel));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
+    QVERIFY2(error.contains(kNotScores), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(readBytes(file.path()), bytes);
+}
+
+void TestScoreSources::readsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("link to /dev/null") << "null";
+    QTest::newRow("link to a named pipe") << "fifo-link";
+}
+
+// A named pipe would wait for a writer forever, /dev/zero would fill the memory: both are
+// refused at once, and left where they are.
+void TestScoreSources::readsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    const QByteArray path = QFile::encodeName(file.path());
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    } else if (kind == QLatin1String("fifo-link")) {
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+        QCOMPARE(::mkfifo(pipe.constData(), 0644), 0);
+        QVERIFY(QFile::link(QString::fromLocal8Bit(pipe), file.path()));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/") + kind, file.path()));
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Scores read = filledScores(kSentinel);
+    QString error;
+    QVERIFY(!file.ReadScores(read, &error));
+    QVERIFY(elapsed.elapsed() < 5000);
+    QCOMPARE(read, filledScores(kSentinel));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
+    QVERIFY2(error.contains(kNotScores), qPrintable(error));
+
+    QFileInfo info(file.path());
+    QVERIFY(info.exists() || info.isSymLink());
+    QCOMPARE(info.isFile(), false); // still the pipe or the link, not replaced by a file
+}
+
+void TestScoreSources::followsLinksToRegularFiles()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("elsewhere.ini"));
+    QVERIFY(writeBytes(target, scoreLines({4, 5})));
+    const ScoreFile file(dir.path());
+    QVERIFY(QFile::link(target, file.path()));
+    Scores read{};
+    QString error;
+    QVERIFY2(file.ReadScores(read, &error), qPrintable(error));
+    QCOMPARE(read, firstScores({4, 5}));
+}
+
+void TestScoreSources::failureReasons_data()
+{
+    QTest::addColumn<int>("deviceError");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("reason");
+
+    const int open = QFileDevice::OpenError;
+    const int write = QFileDevice::WriteError;
+    const int rename = QFileDevice::RenameError;
+    QTest::newRow("no permission to create") << open << EACCES << "vous n'avez pas le droit";
+    QTest::newRow("operation not permitted") << rename << EPERM << "vous n'avez pas le droit";
+    QTest::newRow("read-only existing file") << write << EACCES << "vous n'avez pas le droit";
+    QTest::newRow("disk full on write") << write << ENOSPC << "le disque est plein";
+    QTest::newRow("disk full on open") << open << ENOSPC << "le disque est plein";
+    QTest::newRow("quota") << write << EDQUOT << "quota";
+    QTest::newRow("file too large") << write << EFBIG << "taille";
+    QTest::newRow("folder missing") << open << ENOENT << "le dossier n'existe pas";
+    QTest::newRow("path through a file") << open << ENOTDIR << "n'est pas un dossier";
+    QTest::newRow("read-only disk") << open << EROFS << "lecture seule";
+    QTest::newRow("input-output error") << write << EIO << "entrée-sortie";
+    QTest::newRow("a folder in the way") << rename << EISDIR << "un dossier";
+    QTest::newRow("write, cause unknown") << write << 0 << "l'écriture a échoué";
+    QTest::newRow("rename, cause unknown") << rename << 0 << "ne peut pas être remplacé";
+    QTest::newRow("open, cause unknown") << open << 0 << "ne peut pas être ouvert";
+    QTest::newRow("resources") << int(QFileDevice::ResourceError) << 0 << "ressources";
+    QTest::newRow("read") << int(QFileDevice::ReadError) << 0 << "la lecture a échoué";
+}
+
+// Each cause has its own words; "disque plein" is said only when the disk is full.
+void TestScoreSources::failureReasons()
+{
+    QFETCH(int, deviceError);
+    QFETCH(int, systemError);
+    QFETCH(QString, reason);
+
+    const QString text = FileFailureReason(static_cast<QFileDevice::FileError>(deviceError), systemError);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    if (systemError != ENOSPC)
+        QVERIFY2(!text.contains(QStringLiteral("plein")), qPrintable(text));
+    if (systemError != 0) // the system's own words follow, in brackets
+        QVERIFY2(text.endsWith(QLatin1Char(')')) && text.contains(qt_error_string(systemError)), qPrintable(text));
+}
+
+void TestScoreSources::saveNamesTheRealCause_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << "missing" << "le dossier n'existe pas";
+    QTest::newRow("folder is a file") << "file" << "n'est pas un dossier";
+    QTest::newRow("a folder in the file's place") << "folder" << "un dossier";
+}
+
+// Real failures, of kinds that stop root as well as a user.
+void TestScoreSources::saveNamesTheRealCause()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("scores"));
+    if (situation == QLatin1String("file")) {
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("plain")), "x"));
+        folder = dir.filePath(QStringLiteral("plain/scores"));
+    } else if (situation == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Vonel.ini/inside")));
+    }
+    const ScoreFile file(folder);
+    QString error;
+    const bool saved = file.SaveScores(namedNoteTable(), &error);
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(QStringLiteral("n'ont pas pu être enregistrés")), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("plein")), qPrintable(error));
+}
+
+// The case users met: a file they may not write. Root may write any file, so this runs for
+// other users only; the table above covers the words.
+void TestScoreSources::readOnlyFileIsNotAFullDisk()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write a read-only file");
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    const QByteArray old = scoreLines({1, 2, 3});
+    QVERIFY(writeBytes(file.path(), old));
+    QVERIFY(QFile(file.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QString error;
+    QVERIFY(!file.SaveScores(namedNoteTable(), &error));
+    QVERIFY2(error.contains(QStringLiteral("vous n'avez pas le droit")), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("plein")), qPrintable(error));
+    QCOMPARE(readBytes(file.path()), old);
+}
+
+void TestScoreSources::folderRule_data()
+{
+    QTest::addColumn<bool>("inData");
+    QTest::addColumn<bool>("inProgram");
+    QTest::addColumn<bool>("programWritable");
+    QTest::addColumn<Scores>("read");
+
+    const Scores dataScores = firstScores({1, 1});
+    const Scores programScores = firstScores({2, 2});
+    QTest::newRow("data folder's file wins") << true << true << true << dataScores;
+    QTest::newRow("data folder's file, program folder read-only") << true << true << false << dataScores;
+    QTest::newRow("program folder's file, read-only folder") << false << true << false << programScores;
+    QTest::newRow("program folder's file, writable folder") << false << true << true << programScores;
+    QTest::newRow("none: created in the data folder") << false << false << true << Scores{};
+}
+
+// The data folder holds the file the program saved before; a file in the program's folder is
+// read until then, never ignored and never written; a new file goes to the data folder.
+void TestScoreSources::folderRule()
+{
+    QFETCH(bool, inData);
+    QFETCH(bool, inProgram);
+    QFETCH(bool, programWritable);
+    QFETCH(Scores, read);
+
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString data = dir.filePath(QStringLiteral("share/Vonel"));
+    QVERIFY(QDir().mkpath(program));
+    const QByteArray programBytes = scoreLines({2, 2});
+    const QString programFile = QDir(program).filePath(QStringLiteral("Vonel.ini"));
+    const QString dataFile = QDir(data).filePath(QStringLiteral("Vonel.ini"));
+    if (inProgram)
+        QVERIFY(writeBytes(programFile, programBytes));
+    if (inData) {
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(writeBytes(dataFile, scoreLines({1, 1})));
+    }
+    if (!programWritable) // what the folder of an installed program is
+        QVERIFY(QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    const ScoreFile file = ScoreFile::locate(program, data);
+    QCOMPARE(file.path(), dataFile);
+    Scores scores = filledScores(kSentinel);
+    QString error;
+    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QCOMPARE(scores, read);
+
+    NoteTable table = namedNoteTable();
+    table[0].Score = 42;
+    QVERIFY2(file.SaveScores(table, &error), qPrintable(error));
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readBytes(dataFile).left(4), QByteArray("42\r\n"));
+    if (inProgram)
+        QCOMPARE(readBytes(programFile), programBytes); // never written
+    else
+        QVERIFY(!QFileInfo::exists(programFile));
+
+    // The next read takes what was saved.
+    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QCOMPARE(scores[0], 42);
+}
+
+// A score file in the program's folder that cannot be read is reported, not passed over for
+// zeros in the data folder.
+void TestScoreSources::unreadableProgramFileIsReported()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString data = dir.filePath(QStringLiteral("share/Vonel"));
+    QVERIFY(QDir().mkpath(program));
+    const QString programFile = QDir(program).filePath(QStringLiteral("Vonel.ini"));
+    const QByteArray bytes = encoded(QStringConverter::Utf16LE, QStringLiteral("1\r\n")).mid(2);
+    QVERIFY(writeBytes(programFile, bytes));
+
+    const ScoreFile file = ScoreFile::locate(program, data);
+    Scores scores = filledScores(kSentinel);
+    QString error;
+    QVERIFY(!file.ReadScores(scores, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(programFile)), qPrintable(error));
+    QVERIFY2(error.contains(kNotScores), qPrintable(error));
+    QCOMPARE(scores, filledScores(kSentinel));
+    QCOMPARE(readBytes(programFile), bytes);
+    QVERIFY(!QFileInfo::exists(QDir(data).filePath(QStringLiteral("Vonel.ini"))));
+}
+
+namespace {
+QStringList* capturedMessages = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    capturedMessages->append(QString::fromLatin1(context.category) + QLatin1Char(' ') + message);
+}
+} // namespace
+
+// Silent by default, even for failures; the logging rules show which file was read, created
+// or saved, and each failure.
+void TestScoreSources::logsOnlyWhenAskedTo()
+{
+    QTemporaryDir dir;
+    const ScoreFile file(dir.path());
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const auto run = [&] {
+        QFile::remove(file.path());
+        Scores scores{};
+        QString error;
+        file.ReadScores(scores, &error); // created, then read
+        file.SaveScores(namedNoteTable(), &error); // saved
+        writeBytes(file.path(), QByteArray("1\0", 2));
+        file.ReadScores(scores, &error); // not a score file
+    };
+    QLoggingCategory::setFilterRules(QString());
+    run();
+    const QStringList silent = messages;
+    messages.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("vonel.scores=true"));
+    run();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+
+    QCOMPARE(silent, QStringList());
+    QCOMPARE(messages.size(), 4);
+    const QString path = file.path();
+    QCOMPARE(messages[0], QStringLiteral("vonel.scores created ") + path);
+    QCOMPARE(messages[1], QStringLiteral("vonel.scores read ") + path);
+    QCOMPARE(messages[2], QStringLiteral("vonel.scores saved ") + path);
+    QVERIFY2(messages[3].startsWith(QStringLiteral("vonel.scores ")) && messages[3].contains(kNotScores)
+                 && messages[3].contains(path),
+             qPrintable(messages[3]));
+}
+
+QTEST_GUILESS_MAIN(TestScoreSources)
+#include "tst_score_sources.moc"

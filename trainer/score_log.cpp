@@ -1,0 +1,9 @@
+#include "trainer/score_log.h"
+
+namespace vonel {
+
+// QtFatalMsg as the threshold turns every level off, warnings included: users see an empty
+// console, and the logging rules alone switch the category on.
+Q_LOGGING_CATEGORY(lcScores, "vonel.scores", QtFatalMsg)
+
+} // namespace vonel
