@@ -434,7 +434,7 @@ void TestTrainingSession::failedKeepOffersAgain()
 {
     auto folder = std::make_unique<QTemporaryDir>();
     const QString path = folder->path();
-    session_ = std::make_unique<TrainingSession>(path, std::make_unique<testing::ScriptedRandom>(randoms_), QLocale::c());
+    session_ = std::make_unique<TrainingSession>(ScoreFile(path), std::make_unique<testing::ScriptedRandom>(randoms_), QLocale::c());
     session_->buildTables(laidOutStaff(), laidOutKeyboard());
     QVERIFY(start());
     QVERIFY(session_->pressKey(0).revealed);
