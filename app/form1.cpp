@@ -2,6 +2,7 @@
 
 #include "app/layout.h"
 #include "app/rtf_reader.h"
+#include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "staff/key_response.h"
 #include "trainer/clock.h"
@@ -128,6 +129,7 @@ Form1Services Form1Services::system()
     services.random = makeFixedStartRandomSource();
     services.now = &CurrentLocalDays;
     services.scoreFolder = ScoreFile::defaultFolder();
+    services.midiInput = makeSystemMidiInput();
     return services;
 }
 
@@ -158,9 +160,18 @@ Form1::Form1(Form1Services services, QWidget* parent)
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
     Form_Load();
+
+    // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
+    // the window has settled, and hands each key over to this thread.
+    if (services_.midiInput)
+        services_.midiInput->start(this, [this](int32_t key) { pressKey(key); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    if (services_.midiInput)
+        services_.midiInput->stop(); // no key may reach a window being taken down
+}
 
 void Form1::buildStaffPanel()
 {
@@ -358,6 +369,8 @@ void Form1::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    if (services_.midiInput)
+        services_.midiInput->stop();
     voice_.CloseMidiVoice();
     Command3_Click();
 }
@@ -372,8 +385,12 @@ void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, fl
 {
     const KeyRows rows{twipsTop(Shape1[1]), twipsHeight(Shape1[1]), twipsTop(Shape1[0]), twipsHeight(Shape1[0])};
     const std::optional<int32_t> key = KeyAt(keyMap_, rows, x, y);
-    if (!key)
-        return;
+    if (key)
+        pressKey(*key);
+}
+
+void Form1::pressKey(int32_t key)
+{
     KeyResponse response;
     response.mode = mode_;
     response.currentNote = noteDraw_.CurrentNote();
@@ -384,7 +401,7 @@ void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, fl
     response.trainingName = Label6;
     response.staff = staffControls();
     response.voice = &voice_;
-    HandleKey(response, *key);
+    HandleKey(response, key);
 }
 
 void Form1::setButtonStates(bool start, bool pause, bool stop, bool help)

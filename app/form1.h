@@ -6,6 +6,7 @@
 #include "model/key_map.h"
 #include "model/mode.h"
 #include "model/note_table.h"
+#include "sound/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
 #include "staff/staff_display.h"
@@ -39,9 +40,10 @@ struct Form1Services {
     QLocale numberLocale = QLocale::system();
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
+    std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
-    // folder, message boxes over the window.
+    // folder, message boxes over the window, RtMidi.
     static Form1Services system();
 };
 
@@ -118,6 +120,9 @@ private:
     double rhythmDays() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
+    // What a press on a key of the drawn keyboard does, found by the mouse or played on a
+    // MIDI keyboard.
+    void pressKey(int32_t key);
 
     Form1Services services_;
     MidiVoice voice_;
