@@ -123,8 +123,9 @@ bool RtMidiInput::Engine::waitForTheGo()
 
 bool RtMidiInput::Engine::waitToListAgain()
 {
+    const int waitMs = lister != nullptr ? config.listEveryMs : config.lookForSystemEveryMs;
     std::unique_lock lock(mutex);
-    return !changed.wait_for(lock, std::chrono::milliseconds(config.listEveryMs), [this] { return stopping; });
+    return !changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stopping; });
 }
 
 void RtMidiInput::Engine::signalIdle()

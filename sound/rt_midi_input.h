@@ -16,6 +16,9 @@ struct RtMidiInputConfig {
     std::string apiSetting;    // chooseMidiApi's setting: "", "alsa", "jack" or "none"
     std::string clientName = "Vonel";
     int listEveryMs = 1000;    // how often the sources are listed again
+    // How often a MIDI system is looked for while none answers: a failed look costs
+    // milliseconds (a JACK client that finds no server), a listing microseconds.
+    int lookForSystemEveryMs = 5000;
     int startAtLatestMs = 1000; // the start waits for an idle event loop, this long at most
 
     // The system's RtMidi, and the choice of the VONEL_MIDI_API environment variable.
@@ -24,7 +27,7 @@ struct RtMidiInputConfig {
 
 // Listens to every source the chosen MIDI system lists (see isKeyboardSource), on a
 // thread of its own: it lists the sources again every second, opens the new ones and
-// closes the ones gone. Loading RtMidi and opening the MIDI system wait, as the sound
+// closes the ones gone. The thread sleeps in between and never wakes the receiver's. Loading RtMidi and opening the MIDI system wait, as the sound
 // does, until the receiver's event loop has first been idle.
 class RtMidiInput final : public MidiInput {
 public:
