@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -43,19 +44,6 @@ bool alsaSequencerOpens(const RtMidiLibrary& rt)
     return true;
 }
 
-// A client that does not start a server: RtMidi's own would only warn when none runs.
-bool jackServerRuns(const RtMidiLibrary& rt, const std::string& clientName)
-{
-    if (!rt.hasJack())
-        return false;
-    jack_status_t status{};
-    jack_client_t* client = rt.jack_client_open(clientName.c_str(), JackNoStartServer, &status);
-    if (client == nullptr)
-        return false;
-    rt.jack_client_close(client);
-    return true;
-}
-
 } // namespace
 
 RtMidiInputConfig RtMidiInputConfig::system()
@@ -74,12 +62,15 @@ struct RtMidiInput::Engine {
     bool waitToListAgain();
     void signalIdle();
     void refresh();
+    bool findSystem();
     std::vector<std::string> portNames(RtMidiInPtr device) const;
+    std::vector<std::string> jackSources() const;
     RtMidiInPtr createDevice() const;
     void openSource(const std::string& name);
     void free(RtMidiInPtr device) const;
     void closeAll();
     static void onMessage(double, const unsigned char* bytes, size_t size, void* engine);
+    static void onJackShutdown(void* engine);
 
     const RtMidiInputConfig config;
     std::function<void()> arrivalProbe;
@@ -96,10 +87,17 @@ struct RtMidiInput::Engine {
 
     // The input's thread only.
     std::optional<RtMidiLibrary> rt;
-    std::optional<MidiApi> api;
-    RtMidiInPtr lister = nullptr;
+    std::optional<MidiApi> api;                 // set while a lister is open
+    RtMidiInPtr alsaLister = nullptr;
+    jack_client_t* jackLister = nullptr;
+    std::atomic<bool> jackServerGone = false;  // set on JACK's thread
     std::map<std::string, RtMidiInPtr> sources; // open, by port name
 };
+
+void RtMidiInput::Engine::onJackShutdown(void* engine)
+{
+    static_cast<Engine*>(engine)->jackServerGone = true;
+}
 
 void RtMidiInput::Engine::onMessage(double, const unsigned char* bytes, size_t size, void* engine)
 {
@@ -123,7 +121,7 @@ bool RtMidiInput::Engine::waitForTheGo()
 
 bool RtMidiInput::Engine::waitToListAgain()
 {
-    const int waitMs = lister != nullptr ? config.listEveryMs : config.lookForSystemEveryMs;
+    const int waitMs = api ? config.listEveryMs : config.lookForSystemEveryMs;
     std::unique_lock lock(mutex);
     return !changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stopping; });
 }
@@ -193,22 +191,59 @@ std::vector<std::string> RtMidiInput::Engine::portNames(RtMidiInPtr device) cons
     return names;
 }
 
-// Chooses the MIDI system when none is chosen yet (so that a JACK server started after the
-// program is found), lists its sources, closes those gone and opens those new.
+// Lists the JACK server's MIDI sources as RtMidi's JACK input does, with a client of its own
+// that is never activated: one that RtMidi opens is woken every period of the server (near
+// two hundred times a second) even with nothing to do.
+std::vector<std::string> RtMidiInput::Engine::jackSources() const
+{
+    std::vector<std::string> names;
+    const char** ports = rt->jack_get_ports(jackLister, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+    if (ports == nullptr)
+        return names;
+    for (const char** port = ports; *port != nullptr; ++port)
+        names.emplace_back(*port);
+    rt->jack_free(ports);
+    return names;
+}
+
+// Opens what lists the sources of the MIDI system chosen now, if any: so that a JACK server
+// started after the program, or started again, is found.
+bool RtMidiInput::Engine::findSystem()
+{
+    // A JACK server runs when the lister's client opens (without starting a server: RtMidi's
+    // own client would warn where none runs).
+    const auto openJackLister = [this] {
+        if (!rt->hasJack())
+            return false;
+        jack_status_t status{};
+        jackServerGone = false;
+        jackLister = rt->jack_client_open(config.clientName.c_str(), JackNoStartServer, &status);
+        if (jackLister != nullptr)
+            rt->jack_on_shutdown(jackLister, &Engine::onJackShutdown, this);
+        return jackLister != nullptr;
+    };
+    api = chooseMidiApi(config.apiSetting, [this] { return alsaSequencerOpens(*rt); }, openJackLister);
+    if (api == MidiApi::Alsa)
+        alsaLister = createDevice();
+    if (alsaLister == nullptr && jackLister == nullptr) {
+        api.reset();
+        return false;
+    }
+    qCDebug(lcMidi, "listening on %s", *api == MidiApi::Alsa ? "the ALSA sequencer" : "JACK");
+    return true;
+}
+
+// Lists the sources, closes those gone and opens those new.
 void RtMidiInput::Engine::refresh()
 {
-    if (lister == nullptr) {
-        api = chooseMidiApi(config.apiSetting, [this] { return alsaSequencerOpens(*rt); },
-                            [this] { return jackServerRuns(*rt, config.clientName); });
-        if (!api)
-            return;
-        lister = createDevice();
-        if (lister == nullptr)
-            return;
-        qCDebug(lcMidi, "listening on %s", *api == MidiApi::Alsa ? "the ALSA sequencer" : "JACK");
+    if (jackServerGone) {
+        qCDebug(lcMidi, "the JACK server has gone");
+        closeAll();
     }
+    if (!api && !findSystem())
+        return;
     std::vector<std::string> listed;
-    for (const std::string& name : portNames(lister))
+    for (const std::string& name : alsaLister != nullptr ? portNames(alsaLister) : jackSources())
         if (isKeyboardSource(name, config.clientName))
             listed.push_back(name);
 
@@ -258,8 +293,12 @@ void RtMidiInput::Engine::closeAll()
     for (auto& [name, device] : sources)
         free(device);
     sources.clear();
-    free(lister);
-    lister = nullptr;
+    free(alsaLister);
+    alsaLister = nullptr;
+    if (jackLister != nullptr)
+        rt->jack_client_close(jackLister);
+    jackLister = nullptr;
+    api.reset();
 }
 
 RtMidiInput::RtMidiInput(RtMidiInputConfig config) : engine_(std::make_unique<Engine>(std::move(config))) {}

@@ -27,9 +27,10 @@ namespace vonel {
     X(rtmidi_open_port)                                                                      \
     X(rtmidi_close_port)
 
-// Functions of the ALSA and JACK libraries beneath RtMidi: to keep them quiet, and to see
-// whether a sequencer or a server is there before RtMidi is asked to use it. Either
-// library may be missing where RtMidi was built without it.
+// Functions of the ALSA and JACK libraries beneath RtMidi: to keep them quiet, to see
+// whether a sequencer or a server is there before RtMidi is asked to use it, and to list
+// JACK's sources (see RtMidiInput). Either library may be missing where RtMidi was built
+// without it.
 #define VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(X)                                                \
     X(snd_lib_error_set_handler)                                                             \
     X(snd_seq_open)                                                                          \
@@ -37,7 +38,10 @@ namespace vonel {
     X(jack_set_error_function)                                                               \
     X(jack_set_info_function)                                                                \
     X(jack_client_open)                                                                      \
-    X(jack_client_close)
+    X(jack_client_close)                                                                     \
+    X(jack_on_shutdown)                                                                      \
+    X(jack_get_ports)                                                                        \
+    X(jack_free)
 
 struct RtMidiLibrary {
 #define VONEL_RT_MIDI_POINTER(name) decltype(&::name) name = nullptr;
@@ -53,7 +57,11 @@ struct RtMidiLibrary {
     static std::optional<RtMidiLibrary> load(const std::string& fileName);
 
     bool hasAlsa() const { return snd_seq_open != nullptr && snd_seq_close != nullptr; }
-    bool hasJack() const { return jack_client_open != nullptr && jack_client_close != nullptr; }
+    bool hasJack() const
+    {
+        return jack_client_open != nullptr && jack_client_close != nullptr && jack_on_shutdown != nullptr &&
+               jack_get_ports != nullptr && jack_free != nullptr;
+    }
 };
 
 } // namespace vonel

@@ -21,13 +21,31 @@ namespace {
 constexpr int kConnectMs = 30000;
 constexpr int kArriveMs = 15000;
 
+// The notes played, a note played again in a row counted once (see playUntil).
 std::vector<int> notesPlayed(const std::vector<uint32_t>& messages, size_t from)
 {
     std::vector<int> notes;
-    for (size_t i = from; i < messages.size(); ++i)
-        if ((messages[i] & 0xF0u) == 0x90u && (messages[i] >> 16) != 0)
-            notes.push_back(int((messages[i] >> 8) & 0x7Fu));
+    for (size_t i = from; i < messages.size(); ++i) {
+        const int note = int((messages[i] >> 8) & 0x7Fu);
+        if ((messages[i] & 0xF0u) == 0x90u && (messages[i] >> 16) != 0 && (notes.empty() || notes.back() != note))
+            notes.push_back(note);
+    }
     return notes;
+}
+
+// Plays the note until `seen` holds. A JACK server without real-time scheduling, on a busy
+// machine, drops the MIDI of a period that a client missed: the note is played again each
+// second, as a player would press a key that did not sound.
+template <typename Seen>
+bool playUntil(JackKeyboard& keyboard, int note, Seen seen)
+{
+    QDeadlineTimer deadline(kArriveMs);
+    do {
+        keyboard.noteOn(note);
+        if (QTest::qWaitFor(seen, 1000))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 // A window whose MIDI input is the real one, on JACK.
@@ -36,11 +54,12 @@ struct Window {
     testing::Fakes fakes;
     std::unique_ptr<Form1> form;
 
-    Window()
+    explicit Window(int lookForSystemEveryMs = RtMidiInputConfig{}.lookForSystemEveryMs)
     {
         Form1Services services = fakes.services(folder.path());
         RtMidiInputConfig config = RtMidiInputConfig::system();
         config.apiSetting = "jack";
+        config.lookForSystemEveryMs = lookForSystemEveryMs;
         services.midiInput = std::make_unique<RtMidiInput>(config);
         form = std::make_unique<Form1>(std::move(services));
     }
@@ -70,6 +89,7 @@ private slots:
     void discoveryNamesShowsAndSoundsDoThenMi();
     void trainingAnswerRevealsAndScores();
     void keyboardsComeAndGo();
+    void serverStartedAgainIsFoundAgain();
     void programPrintsNothing_data();
     void programPrintsNothing();
 
@@ -100,13 +120,11 @@ void TestMidiKeyboardJack::discoveryNamesShowsAndSoundsDoThenMi()
 
     keyboard.noteOn(30);                  // below the drawn keyboard: nothing
     keyboard.send({0xB0, 64, 127});       // sustain pedal: nothing
-    keyboard.noteOn(60);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->Label5[1]->text(), QStringLiteral("Do"), kArriveMs);
+    QVERIFY(playUntil(keyboard, 60, [&] { return w.form->Label5[1]->text() == QStringLiteral("Do"); }));
     QVERIFY(w.showsKey(24));
     keyboard.noteOff(60);
     keyboard.noteOn(64, 0);               // velocity 0: a Note Off
-    keyboard.noteOn(64);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->Label5[1]->text(), QStringLiteral("Mi"), kArriveMs);
+    QVERIFY(playUntil(keyboard, 64, [&] { return w.form->Label5[1]->text() == QStringLiteral("Mi"); }));
     QVERIFY(w.showsKey(28));
     QCOMPARE(notesPlayed(w.fakes.midi->messages, sent), (std::vector<int>{60, 64}));
 }
@@ -126,8 +144,7 @@ void TestMidiKeyboardJack::trainingAnswerRevealsAndScores()
     const NoteSpelling& s = w.form->noteTable()[size_t(asked)];
     QVERIFY(w.form->Label6->isHidden());
 
-    keyboard.noteOn(s.Key + 36);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form->Label6->isHidden(), kArriveMs);
+    QVERIFY(playUntil(keyboard, s.Key + 36, [&] { return !w.form->Label6->isHidden(); }));
     QCOMPARE(w.form->Label6->text(), s.Name);
     QCOMPARE(s.Score, 20);
 
@@ -152,16 +169,30 @@ void TestMidiKeyboardJack::keyboardsComeAndGo()
     // A keyboard plugged in later is found, and the first one still plays.
     JackKeyboard second("Keyboard second");
     QVERIFY2(second.waitUntilConnected(kConnectMs), "the window did not connect to the second keyboard");
-    second.noteOn(67);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->Label5[1]->text(), QStringLiteral("Sol"), kArriveMs);
-    first->noteOn(48);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->Label5[0]->text(), QStringLiteral("Do"), kArriveMs);
+    QVERIFY(playUntil(second, 67, [&] { return w.form->Label5[1]->text() == QStringLiteral("Sol"); }));
+    QVERIFY(playUntil(*first, 48, [&] { return w.form->Label5[0]->text() == QStringLiteral("Do"); }));
 
     // Unplugged, the first changes nothing for the second.
     first.reset();
     QTest::qWait(1500); // a listing or more notices it gone
-    second.noteOn(71);
-    QTRY_COMPARE_WITH_TIMEOUT(w.form->Label5[1]->text(), QStringLiteral("Si"), kArriveMs);
+    QVERIFY(playUntil(second, 71, [&] { return w.form->Label5[1]->text() == QStringLiteral("Si"); }));
+}
+
+void TestMidiKeyboardJack::serverStartedAgainIsFoundAgain()
+{
+    Window w(1000);
+    {
+        JackKeyboard keyboard("Keyboard before");
+        QVERIFY2(keyboard.waitUntilConnected(kConnectMs), "the window did not connect to the keyboard");
+        QVERIFY(playUntil(keyboard, 60, [&] { return w.form->Label5[1]->text() == QStringLiteral("Do"); }));
+    }
+    server_.stop();
+    QTest::qWait(1500); // the window notices the server gone
+    QVERIFY2(server_.start(server_.name()), qPrintable(server_.error()));
+    JackKeyboard keyboard("Keyboard after");
+    QVERIFY(keyboard.isOpen());
+    QVERIFY2(keyboard.waitUntilConnected(kConnectMs), "the window did not find the new server");
+    QVERIFY(playUntil(keyboard, 64, [&] { return w.form->Label5[1]->text() == QStringLiteral("Mi"); }));
 }
 
 void TestMidiKeyboardJack::programPrintsNothing_data()

@@ -24,8 +24,9 @@ bool JackServer::start(const QString& name, int timeoutMs)
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     process_.setProgram(QStringLiteral("jackd"));
-    // No real-time scheduling: a test machine may not grant it, and the tests do not need it.
-    process_.setArguments({QStringLiteral("--no-realtime"), QStringLiteral("-n"), name, QStringLiteral("-d"),
+    // Real-time scheduling where the machine grants it (jackd goes on without it where it
+    // does not): on a busy machine, a client that is not scheduled in time is dropped.
+    process_.setArguments({QStringLiteral("-n"), name, QStringLiteral("-d"),
                            QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
                            QStringLiteral("-p"), QStringLiteral("256")});
     process_.setProcessChannelMode(QProcess::MergedChannels);
