@@ -76,7 +76,7 @@ struct RtMidiInput::Engine {
     std::function<void()> arrivalProbe;
     std::unique_ptr<KeyHandOver> handOver; // set before the thread starts, kept until it ends
 
-    std::mutex mutex; // guards the three below
+    std::mutex mutex; // guards idle and stopping
     std::condition_variable changed;
     bool idle = false;
     bool stopping = false;
