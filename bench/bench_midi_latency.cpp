@@ -98,28 +98,23 @@ void listingRows(const std::string& serverName)
     const std::optional<vonel::RtMidiLibrary> rt = vonel::RtMidiLibrary::load(vonel::RtMidiLibrary::systemFileName());
     if (!rt)
         return;
-    RtMidiInPtr lister = rt->rtmidi_in_create(RTMIDI_API_UNIX_JACK, "Vonel bench", 16);
-    if (lister != nullptr && lister->ok) {
+    // As the input lists JACK's sources: a client that is never activated.
+    jack_status_t status{};
+    if (jack_client_t* lister = rt->jack_client_open("Vonel bench", JackNoStartServer, &status)) {
         const double listing = averageUs(1000, [&] {
-            const unsigned int count = rt->rtmidi_get_port_count(lister);
-            for (unsigned int i = 0; i < count; ++i) {
-                char name[256];
-                int length = sizeof name;
-                rt->rtmidi_get_port_name(lister, i, name, &length);
-            }
+            if (const char** ports = rt->jack_get_ports(lister, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput))
+                rt->jack_free(ports);
         });
+        rt->jack_client_close(lister);
         printRow("Listing the MIDI sources once (JACK, one keyboard), on the input's thread",
                  format("%.0f us", listing), "-", "informative");
     }
-    if (lister != nullptr)
-        rt->rtmidi_in_free(lister);
 
     qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(serverName + "-absent"));
     const double probe = averageUs(100, [&] {
         snd_seq_t* sequencer = nullptr;
         if (rt->snd_seq_open != nullptr && rt->snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_INPUT, 0) >= 0)
             rt->snd_seq_close(sequencer);
-        jack_status_t status{};
         if (jack_client_t* client = rt->jack_client_open("Vonel bench", JackNoStartServer, &status))
             rt->jack_client_close(client);
     });
