@@ -3,6 +3,7 @@
 #include "app/ignore_wheel.h"
 #include "app/layout.h"
 #include "help/help_document.h"
+#include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
 
@@ -127,6 +128,7 @@ Form1Services Form1Services::system()
     services.now = &CurrentLocalDays;
     services.scoreFolder = ScoreFile::dataFolder();
     services.scoreFallbackFolder = ScoreFile::programFolder();
+    services.midiInput = makeSystemMidiInput();
     return services;
 }
 
@@ -160,9 +162,18 @@ Form1::Form1(Form1Services services, QWidget* parent)
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
     Form_Load();
+
+    // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
+    // the window has settled, and hands each key over to this thread.
+    if (services_.midiInput)
+        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    if (services_.midiInput)
+        services_.midiInput->stop(); // no key may reach a window being taken down
+}
 
 void Form1::buildStaffPanel()
 {
@@ -361,6 +372,8 @@ void Form1::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    if (services_.midiInput)
+        services_.midiInput->stop();
     voice_.CloseMidiVoice();
     Command3_Click();
 }

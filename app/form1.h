@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "model/key_map.h"
+#include "sound/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
 #include "staff/staff_display.h"
@@ -38,9 +39,10 @@ struct Form1Services {
     QLocale numberLocale = QLocale::system();
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
+    std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
-    // folder, message boxes over the window.
+    // folder, message boxes over the window, RtMidi.
     static Form1Services system();
 };
 

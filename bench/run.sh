@@ -7,6 +7,7 @@
 #   bench/run.sh
 #   RUNS=15             start-up rounds (each runs Vonel and the bare window once)
 #   PRESSES=1000        key presses timed for the sound latency
+#   NOTES=1000          MIDI keyboard notes timed through a private JACK server
 #   BENCH_DISPLAY=:75   the display number for the private Xvfb (else the first free one)
 #   BUILD_DIR=build     the CMake build folder, configured here (with the benchmarks) when
 #                       it is not yet
@@ -18,6 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 runs=${RUNS:-15}
 presses=${PRESSES:-1000}
+notes=${NOTES:-1000}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONEL_BUILD_BENCHMARKS=ON >/dev/null
@@ -27,7 +29,8 @@ fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 mkdir -p "$build/bench"
 log=$build/bench/last-run.log
-if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency bench_idle_probe >"$log" 2>&1; then
+if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency bench_idle_probe \
+    bench_midi_latency >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
@@ -87,6 +90,7 @@ for platform in "${platforms[@]}"; do
   fi
   run "$where" "${env[@]}" "$bin/bench_startup" "$runs"
   run "$where" "${env[@]}" "$bin/bench_latency" "$presses"
+  run "$where" "${env[@]}" "$bin/bench_midi_latency" "$notes"
   idle_env=("${env[@]}")
   idle_where=$where
 done

@@ -37,11 +37,9 @@ install(FILES ${VONEL_COMPRESSED}/changelog.gz DESTINATION ${VONEL_DOC_DIR})
 
 # ---- To adjust by hand -----------------------------------------------------------------
 # Packages the program loads at run time, which dpkg-shlibdeps cannot see in its binary
-# (scripts/package-check.sh fails when one is missing): FluidSynth, and PulseAudio's client
-# library for the stream that rests while nothing sounds. For the MIDI keyboard
-# input: when RtMidi is linked, dpkg-shlibdeps finds it and nothing changes here; when it
-# is loaded at run time, make this "libfluidsynth3, librtmidi6".
-set(VONEL_DEBIAN_RUNTIME_DEPENDS "libfluidsynth3, libpulse0")
+# (scripts/package-check.sh fails when one is missing): FluidSynth, PulseAudio's client
+# library for the stream that rests while nothing sounds, and RtMidi for MIDI keyboards.
+set(VONEL_DEBIAN_RUNTIME_DEPENDS "libfluidsynth3, libpulse0, librtmidi6")
 set(VONEL_DEBIAN_MAINTAINER "The Vonel developers <vonel@users.noreply.github.com>")
 # -----------------------------------------------------------------------------------------
 

@@ -8,9 +8,12 @@ packages=(
   cmake g++ make pkgconf
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev
+  librtmidi-dev libjack-jackd2-dev
   libbenchmark-dev
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
+  # test: a JACK server without a sound card, for the MIDI keyboard tests
+  jackd2
   # test and look: a headless X server, a few tools to click and take pictures
   xvfb xauth xdotool imagemagick
   # the sound benchmarks' private sound server, and a recorder to listen to it

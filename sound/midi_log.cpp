@@ -1,0 +1,8 @@
+#include "sound/midi_log.h"
+
+namespace vonel {
+
+// Fatal only: nothing shows at any other level unless a logging rule enables it.
+Q_LOGGING_CATEGORY(lcMidi, "vonel.midi", QtFatalMsg)
+
+} // namespace vonel

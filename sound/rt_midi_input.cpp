@@ -1,0 +1,354 @@
+#include "sound/rt_midi_input.h"
+
+#include "sound/midi_log.h"
+#include "sound/quiet_midi_libraries.h"
+#include "sound/rt_midi_library.h"
+
+#include <QAbstractEventDispatcher>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vonel {
+
+namespace {
+
+// How long the start waits once the event loop is first idle: a little after the sound's
+// start, which the user hears, so that the two do not load their libraries at once.
+constexpr std::chrono::milliseconds kSettleAfterIdle{100};
+
+// Messages RtMidi keeps when the callback falls behind; a player's fastest trill is far
+// below it.
+constexpr unsigned int kQueueSize = 256;
+
+const char* const kPortName = "Vonel in";
+
+RtMidiApi rtMidiApi(MidiApi api) { return api == MidiApi::Alsa ? RTMIDI_API_LINUX_ALSA : RTMIDI_API_UNIX_JACK; }
+
+bool alsaSequencerOpens(const RtMidiLibrary& rt)
+{
+    if (!rt.hasAlsa())
+        return false;
+    snd_seq_t* sequencer = nullptr;
+    if (rt.snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_INPUT, 0) < 0)
+        return false;
+    rt.snd_seq_close(sequencer);
+    return true;
+}
+
+} // namespace
+
+RtMidiInputConfig RtMidiInputConfig::system()
+{
+    RtMidiInputConfig config;
+    config.library = RtMidiLibrary::systemFileName();
+    config.apiSetting = qEnvironmentVariable(kMidiApiVariable).toStdString();
+    return config;
+}
+
+struct RtMidiInput::Engine {
+    explicit Engine(RtMidiInputConfig c) : config(std::move(c)) {}
+
+    void run();
+    bool waitForTheGo();
+    bool waitToListAgain();
+    void signalIdle();
+    void refresh();
+    bool findSystem();
+    std::vector<std::string> portNames(RtMidiInPtr device) const;
+    std::vector<std::string> jackSources() const;
+    RtMidiInPtr createDevice() const;
+    void openSource(const std::string& name);
+    void free(RtMidiInPtr device) const;
+    void closeAll();
+    static void onMessage(double, const unsigned char* bytes, size_t size, void* engine);
+    static void onJackShutdown(void* engine);
+
+    const RtMidiInputConfig config;
+    std::function<void()> arrivalProbe;
+    std::unique_ptr<KeyHandOver> handOver; // set before the thread starts, kept until it ends
+
+    std::mutex mutex; // guards idle and stopping
+    std::condition_variable changed;
+    bool idle = false;
+    bool stopping = false;
+
+    // The owner's thread only.
+    std::thread thread;
+    QMetaObject::Connection whenIdle;
+
+    // The input's thread only.
+    std::optional<RtMidiLibrary> rt;
+    std::optional<MidiApi> api;                 // set while a lister is open
+    RtMidiInPtr alsaLister = nullptr;
+    jack_client_t* jackLister = nullptr;
+    std::atomic<bool> jackServerGone = false;  // set on JACK's thread
+    std::map<std::string, RtMidiInPtr> sources; // open, by port name
+};
+
+void RtMidiInput::Engine::onJackShutdown(void* engine)
+{
+    static_cast<Engine*>(engine)->jackServerGone = true;
+}
+
+void RtMidiInput::Engine::onMessage(double, const unsigned char* bytes, size_t size, void* engine)
+{
+    const auto* e = static_cast<const Engine*>(engine);
+    if (e->arrivalProbe)
+        e->arrivalProbe();
+    e->handOver->message(bytes, size);
+}
+
+// The window's start (its libraries, fonts, first paint) must not wait for the MIDI
+// system's: the start comes a moment after the owner's event loop is first idle, or after
+// startAtLatestMs whatever happens. False when stopped meanwhile.
+bool RtMidiInput::Engine::waitForTheGo()
+{
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::milliseconds(config.startAtLatestMs), [this] { return idle || stopping; });
+    if (idle)
+        changed.wait_for(lock, kSettleAfterIdle, [this] { return stopping; });
+    return !stopping;
+}
+
+bool RtMidiInput::Engine::waitToListAgain()
+{
+    const int waitMs = api ? config.listEveryMs : config.lookForSystemEveryMs;
+    std::unique_lock lock(mutex);
+    return !changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stopping; });
+}
+
+void RtMidiInput::Engine::signalIdle()
+{
+    {
+        const std::lock_guard lock(mutex);
+        idle = true;
+    }
+    changed.notify_all();
+}
+
+void RtMidiInput::Engine::run()
+{
+    if (!waitForTheGo())
+        return;
+    rt = RtMidiLibrary::load(config.library);
+    if (!rt) {
+        qCDebug(lcMidi, "no MIDI input: %s could not be loaded", config.library.c_str());
+        return;
+    }
+    quietMidiLibraries(*rt);
+    do
+        refresh();
+    while (waitToListAgain());
+    closeAll();
+}
+
+RtMidiInPtr RtMidiInput::Engine::createDevice() const
+{
+    RtMidiInPtr device = rt->rtmidi_in_create(rtMidiApi(*api), config.clientName.c_str(), kQueueSize);
+    if (device == nullptr)
+        return nullptr;
+    if (!device->ok || device->ptr == nullptr) {
+        qCDebug(lcMidi, "RtMidi input not created: %s", device->msg != nullptr ? device->msg : "");
+        free(device);
+        return nullptr;
+    }
+    return device;
+}
+
+void RtMidiInput::Engine::free(RtMidiInPtr device) const
+{
+    if (device != nullptr)
+        rt->rtmidi_in_free(device);
+}
+
+std::vector<std::string> RtMidiInput::Engine::portNames(RtMidiInPtr device) const
+{
+    std::vector<std::string> names;
+    device->ok = true;
+    const unsigned int count = rt->rtmidi_get_port_count(device);
+    if (!device->ok)
+        return names;
+    for (unsigned int i = 0; i < count; ++i) {
+        int length = 0;
+        device->ok = true;
+        if (rt->rtmidi_get_port_name(device, i, nullptr, &length) < 0 || !device->ok || length <= 0)
+            break; // the list changed under us: the next listing sees the new one
+        std::string name(static_cast<size_t>(length), '\0');
+        if (rt->rtmidi_get_port_name(device, i, name.data(), &length) < 0 || !device->ok)
+            break;
+        name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Lists the JACK server's MIDI sources as RtMidi's JACK input does, with a client of its own
+// that is never activated: one that RtMidi opens is woken every period of the server (near
+// two hundred times a second) even with nothing to do.
+std::vector<std::string> RtMidiInput::Engine::jackSources() const
+{
+    std::vector<std::string> names;
+    const char** ports = rt->jack_get_ports(jackLister, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput);
+    if (ports == nullptr)
+        return names;
+    for (const char** port = ports; *port != nullptr; ++port)
+        names.emplace_back(*port);
+    rt->jack_free(ports);
+    return names;
+}
+
+// Opens what lists the sources of the MIDI system chosen now, if any: so that a JACK server
+// started after the program, or started again, is found.
+bool RtMidiInput::Engine::findSystem()
+{
+    // A JACK server runs when the lister's client opens (without starting a server: RtMidi's
+    // own client would warn where none runs).
+    const auto openJackLister = [this] {
+        if (!rt->hasJack())
+            return false;
+        jack_status_t status{};
+        jackServerGone = false;
+        jackLister = rt->jack_client_open(config.clientName.c_str(), JackNoStartServer, &status);
+        if (jackLister != nullptr)
+            rt->jack_on_shutdown(jackLister, &Engine::onJackShutdown, this);
+        return jackLister != nullptr;
+    };
+    api = chooseMidiApi(config.apiSetting, [this] { return alsaSequencerOpens(*rt); }, openJackLister);
+    if (api == MidiApi::Alsa)
+        alsaLister = createDevice();
+    if (alsaLister == nullptr && jackLister == nullptr) {
+        api.reset();
+        return false;
+    }
+    qCDebug(lcMidi, "listening on %s", *api == MidiApi::Alsa ? "the ALSA sequencer" : "JACK");
+    return true;
+}
+
+// Lists the sources, closes those gone and opens those new.
+void RtMidiInput::Engine::refresh()
+{
+    if (jackServerGone) {
+        qCDebug(lcMidi, "the JACK server has gone");
+        closeAll();
+    }
+    if (!api && !findSystem())
+        return;
+    std::vector<std::string> listed;
+    for (const std::string& name : alsaLister != nullptr ? portNames(alsaLister) : jackSources())
+        if (isKeyboardSource(name, config.clientName))
+            listed.push_back(name);
+
+    for (auto it = sources.begin(); it != sources.end();) {
+        if (std::find(listed.begin(), listed.end(), it->first) == listed.end()) {
+            qCDebug(lcMidi, "source gone: %s", it->first.c_str());
+            free(it->second);
+            it = sources.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::string& name : listed)
+        if (sources.count(name) == 0)
+            openSource(name);
+}
+
+// RtMidi opens a port by its number in a listing of its own: the number is looked up
+// again, right before opening, in this input's listing, and a port missing from it is not
+// opened (asked for a port that did not exist, RtMidi's JACK side was seen to crash).
+void RtMidiInput::Engine::openSource(const std::string& name)
+{
+    RtMidiInPtr device = createDevice();
+    if (device == nullptr)
+        return;
+    rt->rtmidi_in_ignore_types(device, true, true, true); // system exclusive, clock, sensing
+    rt->rtmidi_in_set_callback(device, &Engine::onMessage, this);
+    const std::vector<std::string> names = portNames(device);
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) {
+        free(device);
+        return;
+    }
+    device->ok = true;
+    rt->rtmidi_open_port(device, static_cast<unsigned int>(found - names.begin()), kPortName);
+    if (!device->ok) {
+        qCDebug(lcMidi, "source not opened: %s: %s", name.c_str(), device->msg != nullptr ? device->msg : "");
+        free(device);
+        return;
+    }
+    qCDebug(lcMidi, "source opened: %s", name.c_str());
+    sources.emplace(name, device);
+}
+
+void RtMidiInput::Engine::closeAll()
+{
+    for (auto& [name, device] : sources)
+        free(device);
+    sources.clear();
+    free(alsaLister);
+    alsaLister = nullptr;
+    if (jackLister != nullptr)
+        rt->jack_client_close(jackLister);
+    jackLister = nullptr;
+    api.reset();
+}
+
+RtMidiInput::RtMidiInput(RtMidiInputConfig config) : engine_(std::make_unique<Engine>(std::move(config))) {}
+
+RtMidiInput::~RtMidiInput() { stop(); }
+
+void RtMidiInput::setArrivalProbe(std::function<void()> probe) { engine_->arrivalProbe = std::move(probe); }
+
+void RtMidiInput::start(QObject* receiver, PressKey pressKey)
+{
+    Engine& e = *engine_;
+    if (e.thread.joinable() || e.handOver)
+        return;
+    e.handOver = std::make_unique<KeyHandOver>(receiver, std::move(pressKey));
+    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr)
+        e.idle = true; // no event loop to wait for
+    try {
+        e.thread = std::thread(&Engine::run, &e);
+    } catch (const std::system_error&) {
+        return; // no thread to listen on: no MIDI input, like any other failure
+    }
+    if (dispatcher != nullptr) {
+        e.whenIdle = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&e] { e.signalIdle(); },
+            Qt::SingleShotConnection);
+    }
+}
+
+void RtMidiInput::stop()
+{
+    Engine& e = *engine_;
+    if (e.handOver)
+        e.handOver->close();
+    QObject::disconnect(e.whenIdle);
+    {
+        const std::lock_guard lock(e.mutex);
+        e.stopping = true;
+    }
+    e.changed.notify_all();
+    if (e.thread.joinable())
+        e.thread.join();
+}
+
+std::unique_ptr<MidiInput> makeSystemMidiInput()
+{
+    RtMidiInputConfig config = RtMidiInputConfig::system();
+    if (!chooseMidiApi(config.apiSetting, [] { return true; }, [] { return true; }))
+        return nullptr; // switched off
+    return std::make_unique<RtMidiInput>(std::move(config));
+}
+
+} // namespace vonel

@@ -1,0 +1,31 @@
+#include "sound/rt_midi_library.h"
+
+#include <QLibrary>
+
+namespace vonel {
+
+std::string RtMidiLibrary::systemFileName() { return VONEL_RT_MIDI_LIBRARY; }
+
+std::optional<RtMidiLibrary> RtMidiLibrary::load(const std::string& fileName)
+{
+    QLibrary library(QString::fromStdString(fileName));
+    if (!library.load())
+        return std::nullopt;
+    // QLibrary's destructor leaves the library loaded: the functions stay valid.
+    RtMidiLibrary found;
+    bool complete = true;
+#define VONEL_RESOLVE(name)                                                                  \
+    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));             \
+    complete = complete && found.name != nullptr;
+    VONEL_RT_MIDI_FUNCTIONS(VONEL_RESOLVE)
+#undef VONEL_RESOLVE
+    if (!complete)
+        return std::nullopt;
+#define VONEL_RESOLVE_OPTIONAL(name)                                                         \
+    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));
+    VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(VONEL_RESOLVE_OPTIONAL)
+#undef VONEL_RESOLVE_OPTIONAL
+    return found;
+}
+
+} // namespace vonel
