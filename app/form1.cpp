@@ -125,7 +125,7 @@ Form1Services Form1Services::system()
     Form1Services services;
     services.midi = makeSystemMidiOutput();
     services.random = makeFixedStartRandomSource();
-    services.now = &CurrentLocalDays;
+    services.now = &currentLocalDays;
     services.scoreFolder = ScoreFile::dataFolder();
     services.scoreFallbackFolder = ScoreFile::programFolder();
     services.midiInput = makeSystemMidiInput();
@@ -309,8 +309,8 @@ void Form1::buildControlBar()
     HScroll1->setContextMenuPolicy(Qt::NoContextMenu);
     place(HScroll1, layout::kHScroll1);
     // Only the two arrows change the rhythm: a wheel turned over the box would jump it.
-    IgnoreWheel(HScroll1);
-    IgnoreWheel(Text1);
+    ignoreWheel(HScroll1);
+    ignoreWheel(Text1);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
 
     Label1 = named(new QLabel(QStringLiteral("Rythme"), Frame1), QStringLiteral("Label1"));
@@ -327,7 +327,7 @@ void Form1::buildHelpOverlay()
     RichTextBox1->setOpenLinks(false);
     RichTextBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(RichTextBox1, layout::kRichTextBox1);
-    LoadHelpDocument(*RichTextBox1->document());
+    loadHelpDocument(*RichTextBox1->document());
     // Reading moved the box's own cursor to the end; the help opens on its title.
     RichTextBox1->moveCursor(QTextCursor::Start);
     RichTextBox1->setVisible(false);
@@ -387,7 +387,7 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y)
 {
     const KeyRows rows{twipsTop(Shape1[1]), twipsHeight(Shape1[1]), twipsTop(Shape1[0]), twipsHeight(Shape1[0])};
-    if (const std::optional<int32_t> key = KeyAt(session_.keyMap(), rows, x, y))
+    if (const std::optional<int32_t> key = keyAt(session_.keyMap(), rows, x, y))
         HandleKey(*key);
 }
 

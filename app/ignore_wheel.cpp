@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-void IgnoreWheel(QWidget* widget)
+void ignoreWheel(QWidget* widget)
 {
     widget->installEventFilter(new WheelSink(widget));
 }

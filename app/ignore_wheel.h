@@ -6,6 +6,6 @@ class QWidget;
 namespace vonel {
 
 // Wheel events over `widget` are dropped: they neither act on it nor reach its parents.
-void IgnoreWheel(QWidget* widget);
+void ignoreWheel(QWidget* widget);
 
 } // namespace vonel

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     // Text documents measure fonts: they need an application, and no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(*argc, *argv);
-    // One document for all inputs, as the help panel keeps one: ReadRtf replaces its content.
+    // One document for all inputs, as the help panel keeps one: readRtf replaces its content.
     document = new QTextDocument;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    vonel::ReadRtf(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), *document);
+    vonel::readRtf(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), *document);
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vonel::Scores scores{};
     scores.fill(777);
     const vonel::ScoreReading reading =
-        vonel::ReadScoreBytes(QByteArrayView(data, static_cast<qsizetype>(size)), scores);
+        vonel::readScoreBytes(QByteArrayView(data, static_cast<qsizetype>(size)), scores);
     const bool read = reading.outcome == vonel::ScoreReading::Outcome::Read;
     // A refusal explains itself and leaves the scores alone; a reading explains nothing.
     if (read == !reading.reason.isEmpty())

@@ -6,11 +6,11 @@
 
 namespace vonel {
 
-void LoadHelpDocument(QTextDocument& document)
+void loadHelpDocument(QTextDocument& document)
 {
     QFile help(QStringLiteral(":/Vonel.rtf"));
     if (help.open(QIODevice::ReadOnly))
-        ReadRtf(help.readAll(), document);
+        readRtf(help.readAll(), document);
 }
 
 } // namespace vonel

@@ -7,6 +7,6 @@ namespace vonel {
 
 // Replaces the document's content with the embedded "Vonel.rtf"; an empty document if the
 // program was built without it.
-void LoadHelpDocument(QTextDocument& document);
+void loadHelpDocument(QTextDocument& document);
 
 } // namespace vonel

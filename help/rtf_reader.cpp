@@ -590,7 +590,7 @@ private:
 
 } // namespace
 
-void ReadRtf(const QByteArray& rtf, QTextDocument& document)
+void readRtf(const QByteArray& rtf, QTextDocument& document)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

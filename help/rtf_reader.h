@@ -9,6 +9,6 @@ namespace vonel {
 
 // Replaces the document's content with what it can read of `rtf`. Malformed input never
 // crashes or hangs: it yields what could be read.
-void ReadRtf(const QByteArray& rtf, QTextDocument& document);
+void readRtf(const QByteArray& rtf, QTextDocument& document);
 
 } // namespace vonel

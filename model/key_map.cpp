@@ -45,7 +45,7 @@ void BuildKeyMap(KeyMap& map, const KeyboardGeometry& g)
     }
 }
 
-std::optional<int32_t> KeyAt(const KeyMap& map, const KeyRows& rows, float x, float y)
+std::optional<int32_t> keyAt(const KeyMap& map, const KeyRows& rows, float x, float y)
 {
     const float blackBottom = rows.blackTop + rows.blackHeight;
     const float whiteRowTop = rows.whiteTop + rows.blackHeight;

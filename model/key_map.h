@@ -38,6 +38,6 @@ bool isBlackKey(int key);
 void BuildKeyMap(KeyMap& map, const KeyboardGeometry& geometry);
 
 // The key under a press at (x, y) in the piano panel's twips, or nothing.
-std::optional<int32_t> KeyAt(const KeyMap& map, const KeyRows& rows, float x, float y);
+std::optional<int32_t> keyAt(const KeyMap& map, const KeyRows& rows, float x, float y);
 
 } // namespace vonel

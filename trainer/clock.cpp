@@ -4,7 +4,7 @@
 
 namespace vonel {
 
-double CurrentLocalDays()
+double currentLocalDays()
 {
     constexpr double kDaysFrom1899To1970 = 25569;
     constexpr double kMsPerDay = 86'400'000;

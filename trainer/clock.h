@@ -4,7 +4,7 @@
 namespace vonel {
 
 // Days since 30 December 1899, local time, in double precision; follows the wall clock.
-double CurrentLocalDays();
+double currentLocalDays();
 
 inline double secondsAsDays(double seconds)
 {

@@ -6,7 +6,7 @@
 
 namespace vonel {
 
-QString CountdownText(double secondsLeft, const QLocale& locale)
+QString countdownText(double secondsLeft, const QLocale& locale)
 {
     // The user's number format decides the decimal separator only: the digits and the sign
     // stay ASCII whatever digits the locale writes (Arabic-Indic, Bengali...), or they would
@@ -15,7 +15,7 @@ QString CountdownText(double secondsLeft, const QLocale& locale)
     // back as 6 under a decimal comma. The shortest digits that give the value back are enough.
     QString text = QString::number(secondsLeft, 'f', QLocale::FloatingPointShortest);
     text.replace(QLatin1Char('.'), locale.decimalPoint());
-    const double readBack = ReadLeadingNumber(text);
+    const double readBack = readLeadingNumber(text);
     // std::round takes halves away from zero; +0.0 turns a negative zero into "0".
     return QString::number(static_cast<long long>(std::round(readBack)) + 0);
 }

@@ -10,6 +10,6 @@ namespace vonel {
 // leading full-stop number, and written with no decimals, halves away from zero: under a
 // decimal comma the fraction is dropped ("4" for 4.93), under a decimal point it rounds ("5").
 // A tiny remainder of either sign (a tick on the deadline) shows "0", never "-0".
-QString CountdownText(double secondsLeft, const QLocale& locale);
+QString countdownText(double secondsLeft, const QLocale& locale);
 
 } // namespace vonel

@@ -62,7 +62,7 @@ QString stepOf(QFileDevice::FileError error)
 
 } // namespace
 
-QString FileFailureReason(QFileDevice::FileError error, int systemError, const QString& detail)
+QString fileFailureReason(QFileDevice::FileError error, int systemError, const QString& detail)
 {
     QString reason = causeOf(systemError);
     if (reason.isEmpty())

@@ -10,6 +10,6 @@ namespace vonel {
 // permission, a full disk, a missing folder...; else the step that failed, from `error`,
 // without guessing a cause. The system's own words follow in brackets: those of
 // `systemError`, or `detail` when there is none.
-QString FileFailureReason(QFileDevice::FileError error, int systemError, const QString& detail = {});
+QString fileFailureReason(QFileDevice::FileError error, int systemError, const QString& detail = {});
 
 } // namespace vonel

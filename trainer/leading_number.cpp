@@ -163,7 +163,7 @@ double readDecimal(Cursor& cursor)
 
 } // namespace
 
-double ReadLeadingNumber(QStringView text)
+double readLeadingNumber(QStringView text)
 {
     Cursor cursor(text);
     if (cursor.peek() == u'&') {

@@ -9,6 +9,6 @@ namespace vonel {
 // fraction after a full stop, an exponent (E or D, either case); &H and &O read hexadecimal
 // and octal integers. Reading stops at the first character that cannot continue the number;
 // a text with no number at its start reads as 0.
-double ReadLeadingNumber(QStringView text);
+double readLeadingNumber(QStringView text);
 
 } // namespace vonel

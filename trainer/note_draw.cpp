@@ -64,7 +64,7 @@ NoteDraw::NoteDraw() : drawTable_(std::make_unique_for_overwrite<int32_t[]>(kCap
 bool NoteDraw::LoadScores(NoteTable& table, const ScoreFile& file, QString* error)
 {
     Scores scores{};
-    if (!file.ReadScores(scores, error))
+    if (!file.readScores(scores, error))
         return false;
 
     const int32_t highest = std::max(0, *std::max_element(scores.begin(), scores.end()));
@@ -122,7 +122,7 @@ int32_t NoteDraw::DrawNote(NoteTable& table, RandomSource& random)
     } while (currentNote_ == previousNote_);
     previousNote_ = currentNote_;
     int32_t& score = table[static_cast<size_t>(currentNote_)].Score;
-    score = DecayedScore(score, scoreLimit_);
+    score = decayedScore(score, scoreLimit_);
     return currentNote_;
 }
 
@@ -133,12 +133,12 @@ int32_t NoteDraw::Entry(int32_t index) const
     return drawTable_[static_cast<size_t>(index)];
 }
 
-int32_t RewardedScore(int32_t score, int32_t scoreLimit)
+int32_t rewardedScore(int32_t score, int32_t scoreLimit)
 {
     return int64_t{score} < int64_t{scoreLimit} - kReward ? score + kReward : score;
 }
 
-int32_t DecayedScore(int32_t score, int32_t scoreLimit)
+int32_t decayedScore(int32_t score, int32_t scoreLimit)
 {
     return int64_t{score} > int64_t{scoreLimit} + kDecay ? score - kDecay : score;
 }

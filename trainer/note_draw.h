@@ -41,9 +41,9 @@ private:
 };
 
 // The reward for a found note: +20 while below ScoreLimit - 20.
-int32_t RewardedScore(int32_t score, int32_t scoreLimit);
+int32_t rewardedScore(int32_t score, int32_t scoreLimit);
 
 // The decay of a drawn note: -10 while above ScoreLimit + 10.
-int32_t DecayedScore(int32_t score, int32_t scoreLimit);
+int32_t decayedScore(int32_t score, int32_t scoreLimit);
 
 } // namespace vonel

@@ -50,7 +50,7 @@ bool writeAtomically(const QString& path, const QByteArray& content, QString* re
 {
     QSaveFile file(path);
     const auto fail = [&](int systemError) {
-        *reason = FileFailureReason(file.error(), systemError, file.errorString());
+        *reason = fileFailureReason(file.error(), systemError, file.errorString());
         file.cancelWriting();
         return false;
     };
@@ -78,7 +78,7 @@ bool writeAtomically(const QString& path, const QByteArray& content, QString* re
 #endif
     errno = 0;
     if (!file.commit()) {
-        *reason = FileFailureReason(file.error(), errno, file.errorString());
+        *reason = fileFailureReason(file.error(), errno, file.errorString());
         return false;
     }
     return true;
@@ -113,12 +113,12 @@ Opening openRegularFile(const QString& path, QFile& file, QString* reason)
         const int systemError = errno;
         if (systemError == ENOENT || systemError == ENOTDIR)
             return Opening::Missing; // the folder's absence shows when the file is created
-        *reason = FileFailureReason(QFileDevice::OpenError, systemError);
+        *reason = fileFailureReason(QFileDevice::OpenError, systemError);
         return Opening::Failed;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        *reason = FileFailureReason(QFileDevice::OpenError, errno);
+        *reason = fileFailureReason(QFileDevice::OpenError, errno);
         ::close(fd);
         return Opening::Failed;
     }
@@ -133,7 +133,7 @@ Opening openRegularFile(const QString& path, QFile& file, QString* reason)
         return Opening::NotAFile;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *reason = FileFailureReason(file.error(), 0, file.errorString());
+        *reason = fileFailureReason(file.error(), 0, file.errorString());
         ::close(fd);
         return Opening::Failed;
     }
@@ -153,7 +153,7 @@ Opening openRegularFile(const QString& path, QFile& file, QString* reason)
     file.setFileName(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        *reason = FileFailureReason(file.error(), errno, file.errorString());
+        *reason = fileFailureReason(file.error(), errno, file.errorString());
         return Opening::Failed;
     }
     return Opening::Opened;
@@ -170,7 +170,7 @@ bool readBounded(QFile& file, QByteArray& bytes, QString* reason)
         const qint64 wanted = std::min<qint64>(sizeof buffer, kMaxScoreFileBytes + 1 - bytes.size());
         const qint64 count = file.read(buffer, wanted);
         if (count < 0) {
-            *reason = FileFailureReason(QFileDevice::ReadError, errno, file.errorString());
+            *reason = fileFailureReason(QFileDevice::ReadError, errno, file.errorString());
             return false;
         }
         if (count == 0)
@@ -234,7 +234,7 @@ QByteArray ScoreFile::Content(const Scores& scores)
     return content;
 }
 
-bool ScoreFile::ReadScores(Scores& scores, QString* error) const
+bool ScoreFile::readScores(Scores& scores, QString* error) const
 {
     const QString filePath = readPath();
     QFile file;
@@ -258,7 +258,7 @@ bool ScoreFile::ReadScores(Scores& scores, QString* error) const
         setError(error, notScores(filePath, reason));
         return false;
     case Opening::Missing: // gone again at once
-        reason = FileFailureReason(QFileDevice::OpenError, ENOENT);
+        reason = fileFailureReason(QFileDevice::OpenError, ENOENT);
         [[fallthrough]];
     case Opening::Failed:
         setError(error, cannotRead(filePath, reason));
@@ -273,7 +273,7 @@ bool ScoreFile::ReadScores(Scores& scores, QString* error) const
         setError(error, cannotRead(filePath, reason));
         return false;
     }
-    const ScoreReading reading = ReadScoreBytes(bytes, scores);
+    const ScoreReading reading = readScoreBytes(bytes, scores);
     switch (reading.outcome) {
     case ScoreReading::Outcome::Read:
         qCInfo(lcScores).noquote() << "read" << filePath;

@@ -32,13 +32,13 @@ public:
     // path() does not exist and that one does.
     QString readPath() const;
 
-    // Reads the 68 scores (see ReadScoreBytes for the reading rules), creating the file in
+    // Reads the 68 scores (see readScoreBytes for the reading rules), creating the file in
     // its folder with 68 zero scores first when neither folder holds one. Only regular files
     // (after links) are read, of at most kMaxScoreFileBytes. The folder is made when the
     // file is created there or read from the fallback folder.
     // On failure returns false, leaves `scores` and the file as they were and sets `error`
     // to a French sentence naming the file and the reason.
-    bool ReadScores(Scores& scores, QString* error) const;
+    bool readScores(Scores& scores, QString* error) const;
 
     // Replaces the file's content with the 68 scores of the table, atomically: a failure or a
     // crash leaves the previous content whole.

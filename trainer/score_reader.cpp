@@ -72,7 +72,7 @@ private:
 
     bool endLine()
     {
-        const double rounded = std::nearbyint(ReadLeadingNumber(line_)); // halves to even
+        const double rounded = std::nearbyint(readLeadingNumber(line_)); // halves to even
         constexpr double kLowest = std::numeric_limits<int32_t>::min();
         constexpr double kHighest = std::numeric_limits<int32_t>::max();
         if (!(rounded >= kLowest && rounded <= kHighest)) {
@@ -101,7 +101,7 @@ private:
 
 } // namespace
 
-ScoreReading ReadScoreBytes(QByteArrayView bytes, Scores& scores)
+ScoreReading readScoreBytes(QByteArrayView bytes, Scores& scores)
 {
     if (bytes.size() > kMaxScoreFileBytes)
         return {ScoreReading::Outcome::NotScores, QStringLiteral("il dépasse 1 Mio")};

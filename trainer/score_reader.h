@@ -30,6 +30,6 @@ struct ScoreReading {
 // character each. Lines end at CR (a line feed is ignored), or at LF alone until the text's
 // first CR; missing lines read as 0, lines after the 68th are ignored. `scores` is changed
 // only when the outcome is Read.
-ScoreReading ReadScoreBytes(QByteArrayView bytes, Scores& scores);
+ScoreReading readScoreBytes(QByteArrayView bytes, Scores& scores);
 
 } // namespace vonel

@@ -104,7 +104,7 @@ KeyAnswer TrainingSession::pressKey(int32_t key)
         nameRevealed_ = true;
         answer.revealed = noteDraw_.CurrentNote();
         answer.sound = asked.MidiNote;
-        asked.Score = RewardedScore(asked.Score, noteDraw_.ScoreLimit());
+        asked.Score = rewardedScore(asked.Score, noteDraw_.ScoreLimit());
     }
 
     if (mode_ != Mode::Discovery)
@@ -120,7 +120,7 @@ KeyAnswer TrainingSession::pressKey(int32_t key)
 
 QString TrainingSession::countdown(double now) const
 {
-    return CountdownText(daysAsSeconds(nextChange_ - now), numberLocale_);
+    return countdownText(daysAsSeconds(nextChange_ - now), numberLocale_);
 }
 
 } // namespace vonel

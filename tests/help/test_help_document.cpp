@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
-using vonel::LoadHelpDocument;
+using vonel::loadHelpDocument;
 using vonel::testing::blocksText;
 
 namespace {
@@ -140,7 +140,7 @@ void TestHelpDocument::initTestCase()
 {
     rtf_ = helpRtf();
     QVERIFY(!rtf_.isEmpty());
-    LoadHelpDocument(document_); // as the window reads it
+    loadHelpDocument(document_); // as the window reads it
     QCOMPARE(document_.blockCount(), expectedParagraphs().size());
 }
 

@@ -9,7 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-using vonel::ReadRtf;
+using vonel::readRtf;
 using vonel::testing::blocksText;
 using vonel::testing::cursorAfter;
 
@@ -158,7 +158,7 @@ void TestRtfReader::readsEachFeature()
     QFETCH(Expected, expected);
 
     QTextDocument doc;
-    ReadRtf(rtf, doc);
+    readRtf(rtf, doc);
     QCOMPARE(blocksText(doc), text);
 
     const int index = text.indexOf(probe);
@@ -179,7 +179,7 @@ void TestRtfReader::readsEachFeature()
 void TestRtfReader::fontTableGivesFamilies()
 {
     QTextDocument doc;
-    ReadRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
+    readRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
             "{\\f1\\froman{\\*\\panose 02020603050405020304}Times New Roman;}}"
             "a\\f1 b\\f7 c}",
             doc);
@@ -199,7 +199,7 @@ void TestRtfReader::fontTableGivesFamilies()
 void TestRtfReader::emptyParagraphKeepsItsSize()
 {
     QTextDocument doc;
-    ReadRtf(document("\\fs8\\par\\fs22\\par\\fs22 x\\par"), doc);
+    readRtf(document("\\fs8\\par\\fs22\\par\\fs22 x\\par"), doc);
     QCOMPARE(doc.blockCount(), 3);
     QCOMPARE(doc.begin().charFormat().fontPointSize(), 4.0);
     QCOMPARE(doc.begin().next().charFormat().fontPointSize(), 11.0);
@@ -217,9 +217,9 @@ void TestRtfReader::emptyParagraphKeepsItsSize()
 void TestRtfReader::finalParagraphMarkAddsNoBlock()
 {
     QTextDocument doc;
-    ReadRtf(document("a\\par"), doc);
+    readRtf(document("a\\par"), doc);
     QCOMPARE(doc.blockCount(), 1);
-    ReadRtf(document("a\\par\\par"), doc);
+    readRtf(document("a\\par\\par"), doc);
     QCOMPARE(doc.blockCount(), 2);
     QCOMPARE(blocksText(doc), QStringLiteral("a\n"));
 }
@@ -227,9 +227,9 @@ void TestRtfReader::finalParagraphMarkAddsNoBlock()
 void TestRtfReader::tabStopsFollowTheDefaultTab()
 {
     QTextDocument doc;
-    ReadRtf(document("a"), doc);
+    readRtf(document("a"), doc);
     QCOMPARE(doc.defaultTextOption().tabStopDistance(), 48.0); // half an inch
-    ReadRtf("{\\rtf1\\deftab360 a}", doc);
+    readRtf("{\\rtf1\\deftab360 a}", doc);
     QCOMPARE(doc.defaultTextOption().tabStopDistance(), 24.0);
 }
 
@@ -237,7 +237,7 @@ void TestRtfReader::replacesPreviousContent()
 {
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("old\ntext"));
-    ReadRtf(document("new"), doc);
+    readRtf(document("new"), doc);
     QCOMPARE(blocksText(doc), QStringLiteral("new"));
 }
 
@@ -298,7 +298,7 @@ void TestRtfReader::survivesMalformedInput()
     QFETCH(QString, readable);
 
     QTextDocument doc;
-    ReadRtf(rtf, doc);
+    readRtf(rtf, doc);
     QVERIFY(blocksText(doc).contains(readable));
     // Every character shown came from at least one byte of input (plus the final mark).
     QVERIFY(doc.characterCount() <= rtf.size() + 1);

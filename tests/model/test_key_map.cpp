@@ -109,7 +109,7 @@ void TestKeyMap::hitTest()
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(int, key);
-    const std::optional<int32_t> hit = KeyAt(laidOutMap(), kRows, x, y);
+    const std::optional<int32_t> hit = keyAt(laidOutMap(), kRows, x, y);
     QCOMPARE(hit.value_or(-1), key);
 }
 
@@ -122,7 +122,7 @@ void TestKeyMap::boundariesFollowTheRectangles()
     BuildKeyMap(map, g);
     QCOMPARE(map[2].UpperLeft, 640);
     QCOMPARE(map[2].LowerLeft, 430);
-    const std::optional<int32_t> hit = KeyAt(map, kRows, 600, 2000);
+    const std::optional<int32_t> hit = keyAt(map, kRows, 600, 2000);
     QCOMPARE(hit.value_or(-1), 1);
 }
 

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace vonel::test {
+namespace vonel::testing {
 
 inline QByteArray readBytes(const QString& path)
 {
@@ -77,4 +77,4 @@ inline NoteTable namedNoteTable()
     return table;
 }
 
-} // namespace vonel::test
+} // namespace vonel::testing

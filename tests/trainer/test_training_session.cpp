@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace vonel;
-using namespace vonel::test;
+using namespace vonel::testing;
 using Change = TickAnswer::Change;
 
 namespace {
@@ -512,7 +512,7 @@ void TestTrainingSession::countdownText()
     QFETCH(double, seconds);
     QFETCH(QString, locale);
     QFETCH(QString, text);
-    QCOMPARE(CountdownText(seconds, QLocale(locale)), text);
+    QCOMPARE(vonel::countdownText(seconds, QLocale(locale)), text);
 }
 
 void TestTrainingSession::countdownUnderTheUsersLocale_data()
@@ -534,4 +534,4 @@ void TestTrainingSession::countdownUnderTheUsersLocale()
 }
 
 QTEST_GUILESS_MAIN(TestTrainingSession)
-#include "tst_training_session.moc"
+#include "test_training_session.moc"

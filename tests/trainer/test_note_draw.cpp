@@ -13,7 +13,7 @@
 #include <limits>
 
 using namespace vonel;
-using namespace vonel::test;
+using namespace vonel::testing;
 
 Q_DECLARE_METATYPE(vonel::Scores)
 
@@ -404,7 +404,7 @@ void TestNoteDraw::reward()
     QFETCH(int, score);
     QFETCH(int, limit);
     QFETCH(int, rewarded);
-    QCOMPARE(RewardedScore(score, limit), rewarded);
+    QCOMPARE(rewardedScore(score, limit), rewarded);
 }
 
 void TestNoteDraw::decay_data()
@@ -423,7 +423,7 @@ void TestNoteDraw::decay()
 {
     QFETCH(int, score);
     QFETCH(int, decayed);
-    QCOMPARE(DecayedScore(score, 14706), decayed);
+    QCOMPARE(decayedScore(score, 14706), decayed);
 }
 
 void TestNoteDraw::fixedStartRandomSource()
@@ -443,4 +443,4 @@ void TestNoteDraw::fixedStartRandomSource()
 }
 
 QTEST_GUILESS_MAIN(TestNoteDraw)
-#include "tst_note_draw.moc"
+#include "test_note_draw.moc"

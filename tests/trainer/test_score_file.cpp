@@ -21,7 +21,7 @@
 Q_DECLARE_METATYPE(vonel::Scores)
 
 using namespace vonel;
-using namespace vonel::test;
+using namespace vonel::testing;
 
 namespace {
 
@@ -149,7 +149,7 @@ void TestScoreFile::readsOneLine()
 
     Scores scores = filledScores(kSentinel);
     QString error;
-    QCOMPARE(file.ReadScores(scores, &error), ok);
+    QCOMPARE(file.readScores(scores, &error), ok);
     if (ok) {
         QCOMPARE(scores[0], score);
         QCOMPARE(scores[1], 5);
@@ -196,7 +196,7 @@ void TestScoreFile::leadingNumberValue()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(ReadLeadingNumber(text), value);
+    QCOMPARE(readLeadingNumber(text), value);
 }
 
 void TestScoreFile::lineEnds_data()
@@ -237,7 +237,7 @@ void TestScoreFile::lineEnds()
         expected[static_cast<size_t>(i)] = firstScores[i];
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores, expected);
     QCOMPARE(readBytes(file.path()), bytes); // a short file is not completed on disk
 }
@@ -253,7 +253,7 @@ void TestScoreFile::surplusLinesAreDroppedAtSave()
 
     Scores scores{};
     QString error;
-    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores[0], 10);
     QCOMPARE(scores[67], 680);
 
@@ -294,7 +294,7 @@ void TestScoreFile::writesDecimalLinesWithCrLf()
     QCOMPARE(readBytes(file.path()), bytes);
 
     Scores readBack{};
-    QVERIFY2(file.ReadScores(readBack, &error), qPrintable(error));
+    QVERIFY2(file.readScores(readBack, &error), qPrintable(error));
     QCOMPARE(readBack, scores);
 }
 
@@ -306,7 +306,7 @@ void TestScoreFile::createsMissingFileWithZeros()
 
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores, Scores{});
     const QByteArray bytes = readBytes(file.path());
     QCOMPARE(bytes.size(), 204);
@@ -325,7 +325,7 @@ void TestScoreFile::folderThatCannotHoldFiles()
 
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY(!file.ReadScores(scores, &error));
+    QVERIFY(!file.readScores(scores, &error));
     QCOMPARE(scores, filledScores(kSentinel));
     QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("ne peut pas être créé")), qPrintable(error));
@@ -348,7 +348,7 @@ void TestScoreFile::existingFileThatCannotBeOpenedIsKept()
 
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY(!file.ReadScores(scores, &error));
+    QVERIFY(!file.readScores(scores, &error));
     QCOMPARE(scores, filledScores(kSentinel));
     QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("ne peut pas être lu")), qPrintable(error));
@@ -384,7 +384,7 @@ void TestScoreFile::failedCreationLeavesNoFile()
     QString error;
     {
         const FileSizeLimit limit(100); // the new file takes 204 bytes
-        read = file.ReadScores(scores, &error);
+        read = file.readScores(scores, &error);
     }
     QVERIFY(!read);
     QCOMPARE(scores, filledScores(kSentinel));
@@ -452,4 +452,4 @@ void TestScoreFile::saveSurvivesKill()
 }
 
 QTEST_GUILESS_MAIN(TestScoreFile)
-#include "tst_score_file.moc"
+#include "test_score_file.moc"

@@ -22,7 +22,7 @@
 Q_DECLARE_METATYPE(vonel::Scores)
 
 using namespace vonel;
-using namespace vonel::test;
+using namespace vonel::testing;
 
 namespace {
 
@@ -99,7 +99,7 @@ void TestScoreSources::decodesByteOrderMarks()
     QVERIFY(writeBytes(file.path(), bytes));
     Scores read = filledScores(kSentinel);
     QString error;
-    QVERIFY2(file.ReadScores(read, &error), qPrintable(error));
+    QVERIFY2(file.readScores(read, &error), qPrintable(error));
     QCOMPARE(read, scores);
     QCOMPARE(readBytes(file.path()), bytes); // reading never writes
 }
@@ -131,7 +131,7 @@ void TestScoreSources::refusesWhatIsNoScoreFile()
     QVERIFY(writeBytes(file.path(), bytes));
     Scores read = filledScores(kSentinel);
     QString error;
-    QVERIFY(!file.ReadScores(read, &error));
+    QVERIFY(!file.readScores(read, &error));
     QCOMPARE(read, filledScores(kSentinel));
     QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
     QVERIFY2(error.contains(kNotScores), qPrintable(error));
@@ -171,7 +171,7 @@ void TestScoreSources::readsOnlyRegularFiles()
     elapsed.start();
     Scores read = filledScores(kSentinel);
     QString error;
-    QVERIFY(!file.ReadScores(read, &error));
+    QVERIFY(!file.readScores(read, &error));
     QVERIFY(elapsed.elapsed() < 5000);
     QCOMPARE(read, filledScores(kSentinel));
     QVERIFY2(error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
@@ -191,7 +191,7 @@ void TestScoreSources::followsLinksToRegularFiles()
     QVERIFY(QFile::link(target, file.path()));
     Scores read{};
     QString error;
-    QVERIFY2(file.ReadScores(read, &error), qPrintable(error));
+    QVERIFY2(file.readScores(read, &error), qPrintable(error));
     QCOMPARE(read, firstScores({4, 5}));
 }
 
@@ -230,7 +230,7 @@ void TestScoreSources::failureReasons()
     QFETCH(int, systemError);
     QFETCH(QString, reason);
 
-    const QString text = FileFailureReason(static_cast<QFileDevice::FileError>(deviceError), systemError);
+    const QString text = fileFailureReason(static_cast<QFileDevice::FileError>(deviceError), systemError);
     QVERIFY2(text.contains(reason), qPrintable(text));
     if (systemError != ENOSPC)
         QVERIFY2(!text.contains(QStringLiteral("plein")), qPrintable(text));
@@ -333,7 +333,7 @@ void TestScoreSources::folderRule()
     QCOMPARE(file.path(), dataFile);
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores, read);
 
     NoteTable table = namedNoteTable();
@@ -347,7 +347,7 @@ void TestScoreSources::folderRule()
         QVERIFY(!QFileInfo::exists(programFile));
 
     // The next read takes what was saved.
-    QVERIFY2(file.ReadScores(scores, &error), qPrintable(error));
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores[0], 42);
 }
 
@@ -366,7 +366,7 @@ void TestScoreSources::unreadableProgramFileIsReported()
     const ScoreFile file = ScoreFile::locate(program, data);
     Scores scores = filledScores(kSentinel);
     QString error;
-    QVERIFY(!file.ReadScores(scores, &error));
+    QVERIFY(!file.readScores(scores, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(programFile)), qPrintable(error));
     QVERIFY2(error.contains(kNotScores), qPrintable(error));
     QCOMPARE(scores, filledScores(kSentinel));
@@ -395,10 +395,10 @@ void TestScoreSources::logsOnlyWhenAskedTo()
         QFile::remove(file.path());
         Scores scores{};
         QString error;
-        file.ReadScores(scores, &error); // created, then read
+        file.readScores(scores, &error); // created, then read
         file.SaveScores(namedNoteTable(), &error); // saved
         writeBytes(file.path(), QByteArray("1\0", 2));
-        file.ReadScores(scores, &error); // not a score file
+        file.readScores(scores, &error); // not a score file
     };
     QLoggingCategory::setFilterRules(QString());
     run();
@@ -422,4 +422,4 @@ void TestScoreSources::logsOnlyWhenAskedTo()
 }
 
 QTEST_GUILESS_MAIN(TestScoreSources)
-#include "tst_score_sources.moc"
+#include "test_score_sources.moc"

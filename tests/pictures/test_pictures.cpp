@@ -84,7 +84,7 @@ double meanInkColumn(const QImage& image, int y, int x0, int x1)
 
 } // namespace
 
-class PicturesTest : public QObject {
+class TestPictures : public QObject {
     Q_OBJECT
 
 private slots:
@@ -103,7 +103,7 @@ private slots:
     void woodIsWarmBrownHorizontalGrain();
 };
 
-void PicturesTest::embeddedAtTheirSize_data()
+void TestPictures::embeddedAtTheirSize_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
@@ -118,7 +118,7 @@ void PicturesTest::embeddedAtTheirSize_data()
     QTest::newRow("icon 16") << "icon_16.png" << QSize(16, 16);
 }
 
-void PicturesTest::embeddedAtTheirSize()
+void TestPictures::embeddedAtTheirSize()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
@@ -127,7 +127,7 @@ void PicturesTest::embeddedAtTheirSize()
     QCOMPARE(image.size(), size);
 }
 
-void PicturesTest::staffPicturesAreOpaqueBlackOnWhite_data()
+void TestPictures::staffPicturesAreOpaqueBlackOnWhite_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"clefs.png", "note_stem_up.png", "note_stem_down.png", "flat.png", "sharp.png"})
@@ -136,7 +136,7 @@ void PicturesTest::staffPicturesAreOpaqueBlackOnWhite_data()
 
 // The staff lines lie in front of these pictures and must stay unbroken over them, while
 // the pictures hide whatever lies behind: an opaque white ground with grey-scale ink.
-void PicturesTest::staffPicturesAreOpaqueBlackOnWhite()
+void TestPictures::staffPicturesAreOpaqueBlackOnWhite()
 {
     QFETCH(QString, name);
     const QImage image = picture(name);
@@ -156,7 +156,7 @@ void PicturesTest::staffPicturesAreOpaqueBlackOnWhite()
 
 // The picture stands at panel pixel (32, 20): the treble staff's G line (panel row 56)
 // is picture row 36, the bass staff's F line (panel row 104) is picture row 84.
-void PicturesTest::clefsStandOnTheirLines()
+void TestPictures::clefsStandOnTheirLines()
 {
     const QImage clefs = picture(QStringLiteral("clefs.png"));
     QVERIFY(!clefs.isNull());
@@ -199,7 +199,7 @@ void PicturesTest::clefsStandOnTheirLines()
     QVERIFY(bodyOnLine);
 }
 
-void PicturesTest::noteHeadAndStem_data()
+void TestPictures::noteHeadAndStem_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("stemColumn");
@@ -213,7 +213,7 @@ void PicturesTest::noteHeadAndStem_data()
     QTest::newRow("stem down") << "note_stem_down.png" << 0 << 5 << 33 << 0 << 8 << 4.0;
 }
 
-void PicturesTest::noteHeadAndStem()
+void TestPictures::noteHeadAndStem()
 {
     QFETCH(QString, name);
     QFETCH(int, stemColumn);
@@ -247,7 +247,7 @@ void PicturesTest::noteHeadAndStem()
 
 // The flat's Top is the note's centre less 16 to 17 pixels: its bowl, rows 12 to 20,
 // must surround row 16.
-void PicturesTest::flatBowlIsCentredOnTheNote()
+void TestPictures::flatBowlIsCentredOnTheNote()
 {
     const QImage flat = picture(QStringLiteral("flat.png"));
     QVERIFY(!flat.isNull());
@@ -263,7 +263,7 @@ void PicturesTest::flatBowlIsCentredOnTheNote()
 
 // The sharp's Top is the note's centre less about 13 pixels: its bars, centred on rows
 // 8 and 16, lie one staff space apart either side of the note.
-void PicturesTest::sharpBarsStraddleTheNote()
+void TestPictures::sharpBarsStraddleTheNote()
 {
     const QImage sharp = picture(QStringLiteral("sharp.png"));
     QVERIFY(!sharp.isNull());
@@ -310,7 +310,7 @@ void PicturesTest::sharpBarsStraddleTheNote()
 }
 
 // The window sets the hot spot at (12, 1): that must be the tip of the raised finger.
-void PicturesTest::cursorPointsWithTheFingertip()
+void TestPictures::cursorPointsWithTheFingertip()
 {
     const QImage hand = picture(QStringLiteral("hand_cursor.png"));
     QVERIFY(!hand.isNull());
@@ -338,7 +338,7 @@ void PicturesTest::cursorPointsWithTheFingertip()
     QVERIFY(blue > 20);
 }
 
-void PicturesTest::iconShowsOneOctave_data()
+void TestPictures::iconShowsOneOctave_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("whiteRuns");   // on a row below the black keys
@@ -346,7 +346,7 @@ void PicturesTest::iconShowsOneOctave_data()
     QTest::newRow("16 x 16, no lines") << "icon_16.png" << 1;
 }
 
-void PicturesTest::iconShowsOneOctave()
+void TestPictures::iconShowsOneOctave()
 {
     QFETCH(QString, name);
     QFETCH(int, whiteRuns);
@@ -378,7 +378,7 @@ void PicturesTest::iconShowsOneOctave()
     QCOMPARE(runsOnRow(icon, lowestWhiteRow, white), whiteRuns);
 }
 
-void PicturesTest::woodIsWarmBrownHorizontalGrain()
+void TestPictures::woodIsWarmBrownHorizontalGrain()
 {
     const QImage wood = picture(QStringLiteral("wood.jpg"));
     QVERIFY(!wood.isNull());
@@ -409,5 +409,5 @@ void PicturesTest::woodIsWarmBrownHorizontalGrain()
     QVERIFY(along * 1.5 < across);
 }
 
-QTEST_GUILESS_MAIN(PicturesTest)
-#include "tst_pictures.moc"
+QTEST_GUILESS_MAIN(TestPictures)
+#include "test_pictures.moc"
