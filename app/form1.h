@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one window: builds its controls from the layout, runs load and unload, wires each
 // event to its handler, and applies what the training session answers to its controls and

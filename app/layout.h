@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every layout number of the window, in twips (15 per pixel), relative to each control's
 // container. The controls are built from this table; everything else reads the controls.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vonel: learn to read the notes of the grand staff on a drawn piano.
 
 #include "app/form1.h"

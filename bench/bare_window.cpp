@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the start-up and memory figures: a bare Qt window of Vonel's size,
 // shown on the same platform. It says "main", "app" and "window" at the same steps as
 // Vonel's probe, "ready" once painted and idle, then its resident memory, and quits.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw table: LoadScores with the largest table a score file of the program can give
 // (every score 0 but the lowest "Sol" at 14700, about 2.04 million entries), DrawNote on it,
 // and the resident memory the table's reserved capacity and that build cost.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the sound latency in the program's hands: from a mouse press reaching the
 // drawn keyboard to the Note On reaching the synthesizer; and the buffering the synthesizer
 // asks of its audio driver, which sets how long the sound then takes to come out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of a MIDI keyboard's latency in the program's hands: from a message's arrival in
 // the MIDI input's callback (on RtMidi's thread) to the Note On call returning in the
 // synthesizer (on the window's thread), over the real JACK path; the delivery through the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and resident memory of Vonel against a bare Qt window, side by side.
 //
 // Each run spawns one probe and times it with a steady clock from just before the spawn

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle CPU of Vonel and of the sound server, side by side with a Qt window holding a label
 # and a button, and the same for the bare window. Starts its own PulseAudio server on a null
 # sink (private runtime folder and socket), then for each program measures the CPU time it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vonel as the idle benchmark runs it: the program's own start with its real services (the
 // system's sound, whatever sound server the environment points at) and the score file in the
 // folder given as argument. It says "ready" once the window is painted and idle and the sound

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmark programs when needed, runs them all and prints one table of the
 # figures against their goals. The window benchmarks run on the offscreen platform, and on
 # an X server as well: the one in $DISPLAY when set, else a private Xvfb when installed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Vonel as the start-up and memory benchmarks run it: the program's own start (the same
 // steps as app/main.cpp, the real window with its real services) with the score file in the
 // folder given as argument. It says "main", "app" and "window" as it reaches main(), has made

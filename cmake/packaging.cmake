@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing Vonel as a Linux desktop program, and its Debian package:
 #   cmake --build build && (cd build && cpack -G DEB)   gives build/vonel_<version>_<arch>.deb
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's controls answer their geometry in twips; lines, key rectangles and pictures
 // are small widgets of their own so that stacking is the order of sibling widgets.

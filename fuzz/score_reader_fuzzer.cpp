@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each input is read as the bytes of a score file: byte-order marks, the NUL and size
 // checks, the lines and the numbers. (What may stand at the file's path, pipes and devices,
 // is for the score file's tests: the program reads only regular files.)

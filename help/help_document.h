@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help document embedded in the program, read into a text document.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 48 keys of the piano: their hit-test boundaries and discovery spellings, and the hit test.
 

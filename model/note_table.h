@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 68 spelled notes of the four octaves: names, staff positions, keys and MIDI numbers.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/, runs every seed once, whole, then lets each target try FUZZ_RUNS inputs
 # (200000 by default) grown from its seeds. Any crash, sanitizer report or hang fails.

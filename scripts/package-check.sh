@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured and built build folder, then checks it as a
 # user's system would see it: lintian finds no error, the desktop entry, the AppStream
 # metadata and the manual page validate, and the program unpacked from the package

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI output played by an embedded FluidSynth synthesizer with a General MIDI SoundFont.
 

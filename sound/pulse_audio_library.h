@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PulseAudio's client library, loaded when the sound starts, as FluidSynth is (see
 // fluid_synth_library.h): FluidSynth has loaded it already by then, so it costs nothing more.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A playback stream of the program's own on the PulseAudio server (or PipeWire's), which it
 // corks while nothing sounds.

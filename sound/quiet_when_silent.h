@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio stream that rests while nothing sounds: neither the program nor the sound server
 // then wakes up for it.

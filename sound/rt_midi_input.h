@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI input from every keyboard connected, through RtMidi on the ALSA sequencer or
 // a JACK server.

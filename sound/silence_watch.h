@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells when what the synthesizer renders has stayed inaudible long enough for its audio
 // stream to rest.

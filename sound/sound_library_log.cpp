@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/sound_library_log.h"
 
 #include "sound/fluid_synth_library.h"

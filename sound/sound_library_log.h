@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends what the synthesizer and the audio libraries beneath it would print to the sound's
 // log instead.

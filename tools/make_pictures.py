@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Vonel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Vonel's pictures into resources/pictures/.
 
 Every picture is made from this file alone, plus the Emmentaler music font for the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current local date-time as a count of days, and seconds as a fraction of a day.
 

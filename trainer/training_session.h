@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The training session: the mode, the next deadline, the training note's name shown or
 // asked, the offer to keep the scores, and the answer to a pressed key. No widgets: each

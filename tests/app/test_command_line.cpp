@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: --help and --version answer on standard output without a window or a
 // display, a mistake answers on standard error with the help, and nothing else is touched.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names by which the desktop finds the running program agree with its desktop entry
 // and its AppStream metadata: window class, desktop file name, icon, version.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key pressed with the mouse, in discovery, training and pause, as the window applies the
 // session's answer: the name labels, the staff, the training name and the sound.
 

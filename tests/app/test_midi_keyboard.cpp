@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI keyboard's keys act as presses on the drawn keys, in every mode, through the
 // window's MIDI input; each window is checked against a twin pressed with the mouse.
 

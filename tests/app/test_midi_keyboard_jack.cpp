@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end on a real MIDI system: a JACK server of the test's own, a keyboard client
 // playing into the window's RtMidi input, and the program itself kept quiet.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and unload in their order: voice, tables, labels, staff, scores; voice, then Stop.
 
 #include "support/fakes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed training in the window: the buttons, the timer, the ticks shown on the staff and in
 // the rhythm box, Stop's question. The session's own rules are tested without a window
 // (tests/trainer).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out: twips geometry, stacking, and the first view after load.
 
 #include "support/fakes.h"

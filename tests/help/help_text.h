@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a text document back in tests: its blocks as text and the format of one character.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help document embedded in the program, read back paragraph by paragraph.
 
 #include "help/help_document.h"

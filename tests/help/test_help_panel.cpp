@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help panel in the window: "Aide..." shows it over everything, "Fermer" hides it, and
 // nothing else in the window changes.
 

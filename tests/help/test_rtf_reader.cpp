@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader: one small document per formatting feature, and malformed input.
 
 #include "help/rtf_reader.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key map from the key rectangles, and the hit test over its two rows.
 
 #include "model/key_map.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 68 spellings built from the staff's geometry: names, positions, keys, MIDI numbers.
 
 #include "model/note_table.h"

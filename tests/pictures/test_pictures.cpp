@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the embedded pictures: present, at their pixel sizes, with their ink where the
 // staff and the piano expect it (the window shows them unscaled, pixel for pixel).
 #include <QImage>

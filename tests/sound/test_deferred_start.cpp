@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound's deferred start: its work runs on a thread of its own, once the owner's event
 // loop has settled, when asked, or at the latest; never after a cancel.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FluidSynth output heard through offline rendering with the system's SoundFont, and its
 // silent failures.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which MIDI messages press a key of the drawn keyboard, and which key.
 
 #include "sound/midi_key.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI system the input takes, and the sources it listens to.
 
 #include "sound/midi_sources.h"

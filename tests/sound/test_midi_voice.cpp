@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice's exact messages, recorded from a fake output.
 
 #include "sound/midi_voice.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own PulseAudio stream against a private PulseAudio server on a null sink:
 // it rests before the first note, wakes for a note and renders it, and rests again once the
 // note's tail has died away.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the stream may rest: the silence watch fed rendered blocks, and the rest and wake of a
 // stream driven by it.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes on the staff: the four pictures' places and the three ledger lines.
 
 #include "support/fakes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the outside world: a MIDI recorder, a MIDI keyboard fed by the test, the
 // session's random source and clock (session_fakes.h), and a window built on them.

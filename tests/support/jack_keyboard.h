@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A JACK server of the tests' own, and a MIDI keyboard on it that plays into the program.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays notes into the running program from a JACK keyboard, for trying it by hand: waits
 // until the program listens to the keyboard, then plays each note given for half a second.
 //

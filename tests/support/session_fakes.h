@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the training session's outside world: a scripted random source and a clock
 // that only moves when told. Qt Core only, so that session tests need no window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helper: saves two different score files in turn, as fast as it can, until killed,
 // and writes "saved" after each completed save.
 

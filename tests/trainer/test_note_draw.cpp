@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The weighted draw: weights and draw table built from the score file, the failures that
 // leave everything as it was, the draw itself, the reward and the decay.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score file: the reading rules, the line ends, the bytes written, creation when
 // missing, the failures, and a save that survives being killed.
 

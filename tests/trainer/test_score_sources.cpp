@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the scores come from and what can stand in their place: text encodings, files that
 // are not score files, things that are not files at all, the folder rule, and the reason
 // given when a file cannot be written.

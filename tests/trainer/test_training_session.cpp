@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The training session on its own, without a window: Start, Pause, Stop, the deadlines, the
 // reveal, the countdown, the answer to a key and the offer to keep the scores.
 
