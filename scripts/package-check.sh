@@ -37,6 +37,8 @@ step "built $(basename "$package") ($(stat -c %s "$package") bytes)"
 lintian --fail-on error --display-level '>=info' "$package" 2>"$work/lintian.err" | tee "$work/lintian.out" \
   || { cat "$work/lintian.err" >&2; fail "lintian reports an error"; }
 step "lintian: no error ($(grep -c '^[EWIP]: ' "$work/lintian.out" || true) other tags above)"
+# The program is built with Debian's hardening (CMakeLists.txt): lintian would tell if it went.
+! grep -q ' hardening-no-' "$work/lintian.out" || fail "the program lost its hardening (lintian's hardening-no-* above)"
 
 # What the package holds, where a desktop expects it.
 root="$work/root"
