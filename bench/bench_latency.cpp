@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "bench/bench_table.h"
+#include "bench/note_on_clock.h"
 #include "bench/sound_stand_in.h"
 #include "model/key_map.h"
 
@@ -35,34 +36,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using vonel::bench::format;
+using vonel::bench::NoteOnClock;
 using vonel::bench::printRow;
 using vonel::bench::verdict;
 
 constexpr double kLatencyGoalMs = 1.0;
 constexpr double kBufferingGoalMs = 10.0;
-
-// Passes every message on, and notes when the synthesizer has taken a Note On.
-class NoteOnClock final : public vonel::MidiOutput {
-public:
-    explicit NoteOnClock(std::unique_ptr<vonel::MidiOutput> inner) : inner_(std::move(inner)) {}
-
-    void open() override { inner_->open(); }
-    void close() override { inner_->close(); }
-    void sendShortMessage(uint32_t packed) override
-    {
-        inner_->sendShortMessage(packed);
-        const bool noteOn = (packed & 0xF0u) == 0x90u && ((packed >> 16) & 0x7Fu) != 0;
-        if (noteOn)
-            lastNoteOn_ = Clock::now();
-    }
-
-    // The moment of the last Note On since the previous call, if there was one.
-    std::optional<Clock::time_point> takeNoteOn() { return std::exchange(lastNoteOn_, std::nullopt); }
-
-private:
-    std::unique_ptr<vonel::MidiOutput> inner_;
-    std::optional<Clock::time_point> lastNoteOn_;
-};
 
 // The middle of each key, in the keyboard picture's pixels.
 std::vector<QPoint> keyCentres(const vonel::Form1& form)

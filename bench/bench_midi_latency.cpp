@@ -14,6 +14,7 @@
 
 #include "app/form1.h"
 #include "bench/bench_table.h"
+#include "bench/note_on_clock.h"
 #include "bench/sound_stand_in.h"
 #include "sound/rt_midi_input.h"
 #include "sound/rt_midi_library.h"
@@ -38,33 +39,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using vonel::bench::format;
+using vonel::bench::NoteOnClock;
 using vonel::bench::printRow;
 using vonel::bench::verdict;
 
 constexpr double kGoalMs = 1.0;
-
-// Passes every message on, and tells when the synthesizer has taken a Note On.
-class NoteOnClock final : public vonel::MidiOutput {
-public:
-    explicit NoteOnClock(std::unique_ptr<vonel::MidiOutput> inner) : inner_(std::move(inner)) {}
-    void open() override { inner_->open(); }
-    void close() override { inner_->close(); }
-    void sendShortMessage(uint32_t packed) override
-    {
-        inner_->sendShortMessage(packed);
-        if ((packed & 0xF0u) == 0x90u && ((packed >> 16) & 0x7Fu) != 0) {
-            lastNoteOn = Clock::now();
-            if (onNoteOn)
-                onNoteOn();
-        }
-    }
-
-    std::optional<Clock::time_point> lastNoteOn;
-    std::function<void()> onNoteOn;
-
-private:
-    std::unique_ptr<vonel::MidiOutput> inner_;
-};
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 std::string us(double milliseconds) { return format("%.0f us", milliseconds * 1000); }

@@ -3,31 +3,14 @@
 // The key map from the key rectangles, and the hit test over its two rows.
 
 #include "model/key_map.h"
+#include "support/laid_out_geometry.h"
 
 #include <QtTest>
 
 using namespace vonel;
+using vonel::testing::laidOutKeyboard;
 
 namespace {
-
-// The keyboard as laid out: white keys 435 wide every 420, black keys 315 wide.
-KeyboardGeometry laidOutKeyboard()
-{
-    constexpr std::array<int, 12> blackOffset{0, 240, 0, 720, 0, 0, 1470, 0, 1950, 0, 2430, 0};
-    KeyboardGeometry g;
-    int whiteRank = 0;
-    for (int k = 0; k < kKeyCount; ++k) {
-        if (isBlackKey(k)) {
-            g.left[k] = static_cast<float>(2940 * (k / 12) + blackOffset[k % 12]);
-            g.width[k] = 315;
-        } else {
-            g.left[k] = static_cast<float>(420 * whiteRank++);
-            g.width[k] = 435;
-        }
-    }
-    g.panelWidth = 11775;
-    return g;
-}
 
 const KeyRows kRows{1800, 975, 1800, 1515};
 

@@ -3,6 +3,7 @@
 // The 68 spellings built from the staff's geometry: names, positions, keys, MIDI numbers.
 
 #include "model/note_table.h"
+#include "support/laid_out_geometry.h"
 
 #include <QtTest>
 
@@ -10,7 +11,7 @@ using namespace vonel;
 
 namespace {
 
-const StaffGeometry kLaidOut{2415, 2160, 1920, 1800, 1080};
+const StaffGeometry kLaidOut = testing::laidOutStaff();
 
 NoteTable built(const StaffGeometry& geometry = kLaidOut)
 {

@@ -5,6 +5,7 @@
 
 #include "model/key_map.h"
 #include "model/note_table.h"
+#include "support/laid_out_geometry.h"
 #include "trainer/score_file.h"
 
 #include <QByteArray>
@@ -44,31 +45,6 @@ inline Scores filledScores(int32_t value)
     Scores scores{};
     scores.fill(value);
     return scores;
-}
-
-// The staff as the window lays it out, in twips.
-inline StaffGeometry laidOutStaff()
-{
-    return StaffGeometry{2415, 2160, 1920, 1800, 1080};
-}
-
-// The keyboard as the window lays it out, in twips.
-inline KeyboardGeometry laidOutKeyboard()
-{
-    constexpr std::array<int, 12> blackOffset{0, 240, 0, 720, 0, 0, 1470, 0, 1950, 0, 2430, 0};
-    KeyboardGeometry g;
-    int whiteRank = 0;
-    for (int k = 0; k < kKeyCount; ++k) {
-        if (isBlackKey(k)) {
-            g.left[k] = static_cast<float>(2940 * (k / 12) + blackOffset[k % 12]);
-            g.width[k] = 315;
-        } else {
-            g.left[k] = static_cast<float>(420 * whiteRank++);
-            g.width[k] = 435;
-        }
-    }
-    g.panelWidth = 11775;
-    return g;
 }
 
 // The table of the program's window, with its names and keys.
