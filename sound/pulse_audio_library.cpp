@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/pulse_audio_library.h"
 
-#include <QLibrary>
+#include "sound/run_time_library.h"
 
 namespace vonel {
 
@@ -10,20 +10,13 @@ std::string PulseAudioLibrary::systemFileName() { return VONEL_PULSE_AUDIO_LIBRA
 
 std::optional<PulseAudioLibrary> PulseAudioLibrary::load(const std::string& fileName)
 {
-    QLibrary library(QString::fromStdString(fileName));
-    if (!library.load())
-        return std::nullopt;
-    // QLibrary's destructor leaves the library loaded: the functions stay valid.
-    PulseAudioLibrary found;
-    bool complete = true;
-#define VONEL_RESOLVE(name)                                                                  \
-    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));             \
-    complete = complete && found.name != nullptr;
-    VONEL_PULSE_AUDIO_FUNCTIONS(VONEL_RESOLVE)
-#undef VONEL_RESOLVE
-    if (!complete)
-        return std::nullopt;
-    return found;
+    return loadRunTimeLibrary<PulseAudioLibrary>(fileName, [](const FunctionFinder& find, PulseAudioLibrary& library) {
+        bool complete = true;
+#define VONEL_FIND(name) complete = find(library.name, #name) && complete;
+        VONEL_PULSE_AUDIO_FUNCTIONS(VONEL_FIND)
+#undef VONEL_FIND
+        return complete;
+    });
 }
 
 } // namespace vonel

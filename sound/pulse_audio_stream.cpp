@@ -42,7 +42,6 @@ std::unique_ptr<PulseAudioStream> PulseAudioStream::open(const PulseAudioLibrary
 bool PulseAudioStream::connect(const Settings& settings, std::string* whyNot)
 {
     const PulseAudioLibrary& pa = pulse_;
-    sampleRate_ = settings.sampleRate;
     loop_ = pa.pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
         *whyNot = "no PulseAudio main loop";
@@ -89,11 +88,11 @@ bool PulseAudioStream::connect(const Settings& settings, std::string* whyNot)
         playing_.prebuf = static_cast<uint32_t>(-1);
         playing_.minreq = static_cast<uint32_t>(-1);
         playing_.fragsize = static_cast<uint32_t>(-1);
-        pa_buffer_attr resting = playing_;
-        resting.tlength = static_cast<uint32_t>(kRestingBufferSeconds * sampleRate_) * kFrameBytes;
+        resting_ = playing_;
+        resting_.tlength = static_cast<uint32_t>(kRestingBufferSeconds * settings.sampleRate) * kFrameBytes;
         const char* device = settings.device == "default" ? nullptr : settings.device.c_str();
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-        ready = pa.pa_stream_connect_playback(stream_, device, &resting, flags, nullptr, nullptr) >= 0;
+        ready = pa.pa_stream_connect_playback(stream_, device, &resting_, flags, nullptr, nullptr) >= 0;
         pa_stream_state_t streamState = PA_STREAM_UNCONNECTED;
         while (ready && (streamState = pa.pa_stream_get_state(stream_)) != PA_STREAM_READY)
             ready = PA_STREAM_IS_GOOD(streamState) && (pa.pa_threaded_mainloop_wait(loop_), true);
@@ -134,9 +133,7 @@ void PulseAudioStream::rest()
         return;
     corked_ = true;
     release(pulse_, pulse_.pa_stream_cork(stream_, 1, nullptr, nullptr));
-    pa_buffer_attr resting = playing_;
-    resting.tlength = static_cast<uint32_t>(kRestingBufferSeconds * sampleRate_) * kFrameBytes;
-    release(pulse_, pulse_.pa_stream_set_buffer_attr(stream_, &resting, nullptr, nullptr));
+    release(pulse_, pulse_.pa_stream_set_buffer_attr(stream_, &resting_, nullptr, nullptr));
 }
 
 void PulseAudioStream::wake()

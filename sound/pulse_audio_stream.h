@@ -55,9 +55,9 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_buffer_attr playing_{}; // the short buffering asked while a note sounds
+    pa_buffer_attr resting_{}; // the long one asked while the stream rests
     bool corked_ = true;
     bool opened_ = false;
-    double sampleRate_ = 0;
 };
 
 } // namespace vonel

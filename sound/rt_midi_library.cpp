@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/rt_midi_library.h"
 
-#include <QLibrary>
+#include "sound/run_time_library.h"
 
 namespace vonel {
 
@@ -10,24 +10,16 @@ std::string RtMidiLibrary::systemFileName() { return VONEL_RT_MIDI_LIBRARY; }
 
 std::optional<RtMidiLibrary> RtMidiLibrary::load(const std::string& fileName)
 {
-    QLibrary library(QString::fromStdString(fileName));
-    if (!library.load())
-        return std::nullopt;
-    // QLibrary's destructor leaves the library loaded: the functions stay valid.
-    RtMidiLibrary found;
-    bool complete = true;
-#define VONEL_RESOLVE(name)                                                                  \
-    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));             \
-    complete = complete && found.name != nullptr;
-    VONEL_RT_MIDI_FUNCTIONS(VONEL_RESOLVE)
-#undef VONEL_RESOLVE
-    if (!complete)
-        return std::nullopt;
-#define VONEL_RESOLVE_OPTIONAL(name)                                                         \
-    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));
-    VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(VONEL_RESOLVE_OPTIONAL)
-#undef VONEL_RESOLVE_OPTIONAL
-    return found;
+    return loadRunTimeLibrary<RtMidiLibrary>(fileName, [](const FunctionFinder& find, RtMidiLibrary& library) {
+        bool complete = true;
+#define VONEL_FIND(name) complete = find(library.name, #name) && complete;
+        VONEL_RT_MIDI_FUNCTIONS(VONEL_FIND)
+#undef VONEL_FIND
+#define VONEL_FIND_OPTIONAL(name) find(library.name, #name);
+        VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(VONEL_FIND_OPTIONAL)
+#undef VONEL_FIND_OPTIONAL
+        return complete;
+    });
 }
 
 } // namespace vonel
