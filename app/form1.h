@@ -1,35 +1,31 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one window: builds its controls from the layout, runs load and unload, wires each
-// event to its handler, and applies what the training session answers to its controls and
+// The one window: composes its three panels and the help, runs load and unload, wires each
+// event to its handler, and applies what the training session answers to its panels and
 // its voice.
 
-#include "controls/controls.h"
-#include "model/key_map.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
-#include "staff/staff_display.h"
 #include "trainer/random_source.h"
 #include "trainer/training_session.h"
 
 #include <QLocale>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QScrollBar;
 class QTextBrowser;
 class QTimer;
 
 namespace vonel {
+
+class ControlBar;
+class PianoPanel;
+class StaffPanel;
 
 // What the window takes from the outside world; tests give it fakes.
 struct Form1Services {
@@ -77,39 +73,16 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Controls, by their layout names; each also carries its name as its object name.
-    QFrame* Frame1 = nullptr;
-    QFrame* Frame2 = nullptr;
-    QFrame* Frame3 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QLabel* Label1 = nullptr;
-    std::array<QLabel*, 2> Label5{};
-    QLabel* Label6 = nullptr;
-    PictureControl* Image1 = nullptr;
-    std::array<PictureControl*, 2> Image2{};
-    std::array<PictureControl*, 2> Image3{};
-    PictureControl* Image4 = nullptr;
-    LineControl* Line0 = nullptr;
-    std::array<LineControl*, 6> Line1{};
-    std::array<LineControl*, 6> Line2{};
-    LineControl* Line3 = nullptr;
-    std::array<ShapeControl*, kKeyCount> Shape1{};
+    // The three panels and the help over them, by their layout names; each panel builds and
+    // owns its controls, and each control carries its layout name as its object name.
+    StaffPanel* Frame3 = nullptr;
+    PianoPanel* Frame2 = nullptr;
+    ControlBar* Frame1 = nullptr;
     QTextBrowser* RichTextBox1 = nullptr;
+    QPushButton* Command5 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    void buildStaffPanel();
-    void buildPianoPanel();
-    void buildControlBar();
     void buildHelpOverlay();
-    StaffControls staffControls() const;
-    void setButtonStates(bool start, bool pause, bool stop, bool help);
-    int rhythmSeconds() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
 
