@@ -128,8 +128,9 @@ Form1Services Form1Services::system()
     services.midi = makeSystemMidiOutput();
     services.random = makeFixedStartRandomSource();
     services.now = &currentLocalDays;
-    services.scoreFolder = ScoreFile::dataFolder();
-    services.scoreFallbackFolder = ScoreFile::programFolder();
+    const ScoreFile scoreFile = ScoreFile::standard();
+    services.scoreFolder = scoreFile.folder();
+    services.scoreFallbackFolder = scoreFile.fallbackFolder();
     services.midiInput = makeSystemMidiInput();
     return services;
 }

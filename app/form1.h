@@ -43,8 +43,9 @@ struct Form1Services {
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
 
-    // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
-    // folder, message boxes over the window, RtMidi.
+    // The real ones: FluidSynth, the fixed-start generator, the wall clock, the score file
+    // beside the program or in the data folder (ScoreFile::locate), message boxes over the
+    // window, RtMidi.
     static Form1Services system();
 };
 
