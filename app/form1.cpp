@@ -9,6 +9,7 @@
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <initializer_list>
+#include <utility>
 
 namespace vonel {
 
@@ -120,6 +122,17 @@ private:
     int arrowWidth_;
 };
 
+// The window speaks French whatever the user's language, its message boxes' buttons too:
+// Qt would name them in the language of its translations, English without one.
+void speakFrench(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "&Oui"}, {QMessageBox::No, "&Non"}, {QMessageBox::Ok, "OK"}};
+    for (const auto& [button, name] : names)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(name));
+}
+
 } // namespace
 
 Form1Services Form1Services::system()
@@ -169,7 +182,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
-        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key); });
+        services_.midiInput->start(this, [this](int32_t key) { pressInstrumentKey(key); });
 }
 
 Form1::~Form1()
@@ -414,6 +427,17 @@ void Form1::HandleKey(int32_t key)
         voice_.PlayNote(*answer.sound);
 }
 
+bool Form1::keysWithinReach() const
+{
+    return QApplication::activeModalWidget() == nullptr && RichTextBox1->isHidden();
+}
+
+void Form1::pressInstrumentKey(int32_t key)
+{
+    if (keysWithinReach())
+        HandleKey(key);
+}
+
 void Form1::setButtonStates(bool start, bool pause, bool stop, bool help)
 {
     Command1->setEnabled(start);
@@ -520,6 +544,7 @@ bool Form1::askToKeepSession()
     QMessageBox question(QMessageBox::Question, QStringLiteral("Vonel apprend aussi..."),
                          QStringLiteral("Voulez-vous que Vonel tienne compte de ce dernier entraînement ?"),
                          QMessageBox::Yes | QMessageBox::No, this);
+    speakFrench(question);
     question.setDefaultButton(QMessageBox::Yes);
     return question.exec() == QMessageBox::Yes;
 }
@@ -530,7 +555,9 @@ void Form1::reportScoreError(const QString& message)
         services_.reportScoreError(message);
         return;
     }
-    QMessageBox::warning(this, QStringLiteral("Vonel"), message);
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("Vonel"), message, QMessageBox::Ok, this);
+    speakFrench(warning);
+    warning.exec();
 }
 
 } // namespace vonel

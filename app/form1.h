@@ -70,6 +70,12 @@ public:
     // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
     void HandleKey(int32_t key);
 
+    // A key (0..47) played on an instrument: a MIDI keyboard, the microphone. It presses the
+    // drawn key, except while a modal dialog is open or the help covers the piano: the mouse
+    // cannot reach the keys then, and neither can an instrument. Such a key is dropped, not
+    // kept for later.
+    void pressInstrumentKey(int32_t key);
+
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
 
@@ -111,6 +117,7 @@ private:
     StaffControls staffControls() const;
     void setButtonStates(bool start, bool pause, bool stop, bool help);
     int rhythmSeconds() const;
+    bool keysWithinReach() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
 

@@ -88,7 +88,9 @@ void prepareApplication(QApplication& app, QTranslator& qtTranslations)
 {
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral(VONEL_DESKTOP_ID));
-    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    // The window speaks French whatever the user's language, and so do the texts Qt puts in
+    // it itself (the help's context menu, a message box's buttons).
+    if (qtTranslations.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslations);
 }

@@ -4,14 +4,18 @@
 // the rhythm box, Stop's question. The session's own rules are tested without a window
 // (tests/trainer).
 
+#include "app/program.h"
 #include "support/fakes.h"
+#include "support/message_boxes.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -46,6 +50,8 @@ private slots:
     void stopLeavesTheLastCountdown();
     void wheelLeavesTheRhythm_data();
     void wheelLeavesTheRhythm();
+    void messagesSpeakFrenchInEveryLanguage_data();
+    void messagesSpeakFrenchInEveryLanguage();
 
 private:
     void tickAfter(double seconds);
@@ -343,6 +349,53 @@ void TestTrainingWindow::wheelLeavesTheRhythm()
     }
     QCOMPARE(ui_->HScroll1->value(), rhythm);
     QCOMPARE(ui_->Text1->text(), text);
+}
+
+void TestTrainingWindow::messagesSpeakFrenchInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("C") << "C";
+    QTest::newRow("American English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+}
+
+// Stop's question and the score file's warning answer "Oui", "Non" and "OK" whatever the
+// user's language, with Qt's translations for it loaded as the program loads them.
+void TestTrainingWindow::messagesSpeakFrenchInEveryLanguage()
+{
+    QFETCH(QString, language);
+
+    const QLocale userLocale;
+    QLocale::setDefault(QLocale(language));
+    QTranslator qtTranslations; // taken out of the application when it goes
+    prepareApplication(*qApp, qtTranslations);
+
+    Form1Services services = fakes_.services(folder_.path());
+    services.askToKeepSession = nullptr;
+    services.reportScoreError = nullptr;
+    Form1 form(std::move(services));
+    const testing::FormControls ui(form);
+    QStringList question;
+    QStringList warning;
+    testing::whenMessageBoxOpens([&](QMessageBox& box) {
+        question = testing::buttonTexts(box);
+        box.button(QMessageBox::No)->click();
+    });
+    form.Command1_Click();
+    form.Command3_Click();
+    QFile::remove(folder_.filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Vonel.ini"))); // Start cannot read it
+    testing::whenMessageBoxOpens([&](QMessageBox& box) {
+        warning = testing::buttonTexts(box);
+        box.button(QMessageBox::Ok)->click();
+    });
+    form.Command1_Click();
+    QVERIFY(QDir(folder_.path()).rmdir(QStringLiteral("Vonel.ini")));
+    QLocale::setDefault(userLocale);
+
+    QCOMPARE(question, (QStringList{"Non", "Oui"}));
+    QCOMPARE(warning, QStringList{"OK"});
 }
 
 QTEST_MAIN(TestTrainingWindow)
