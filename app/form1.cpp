@@ -8,6 +8,7 @@
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
+#include "trainer/tick_phase.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,9 +172,15 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(layout::kTimerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     // The tick only acts while training runs, so the timer runs only then (see Start, Pause
-    // and Stop): an idle window never wakes up for it.
+    // and Stop): an idle window never wakes up for it. Each tick sets the next one, every
+    // period and half a period off the deadline, so that no deadline falls on a tick.
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1_Timer();
+        scheduleTimer1();
+    });
 
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
@@ -459,7 +466,13 @@ void Form1::Command1_Click()
         return;
     }
     setButtonStates(false, true, true, false);
-    Timer1->start();
+    scheduleTimer1();
+}
+
+void Form1::scheduleTimer1()
+{
+    if (session_.mode() == Mode::Training)
+        Timer1->start(msToNextTick(services_.now(), session_.nextChange(), layout::kTimerIntervalMs));
 }
 
 void Form1::Command2_Click()

@@ -117,6 +117,7 @@ private:
     StaffControls staffControls() const;
     void setButtonStates(bool start, bool pause, bool stop, bool help);
     int rhythmSeconds() const;
+    void scheduleTimer1(); // the next training tick, while training runs
     bool keysWithinReach() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
