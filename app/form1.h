@@ -67,7 +67,8 @@ public:
     void HScroll1_Change();
     void Timer1_Timer();
 
-    // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
+    // The whole reaction to a piano key (0..47) pressed, with the mouse or through
+    // pressInstrumentKey.
     void HandleKey(int32_t key);
 
     // A key (0..47) played on an instrument: a MIDI keyboard, the microphone. It presses the
