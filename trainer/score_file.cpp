@@ -183,6 +183,27 @@ bool readBounded(QFile& file, QByteArray& bytes, QString* reason)
     return true;
 }
 
+// Makes the file's folder when it is missing (the user's data folder, before the first file
+// goes there); on failure `reason` says why, for a message about the file.
+bool makeFileFolder(const QString& folder, QString* reason)
+{
+    QString cause;
+    if (makeFolder(folder, &cause))
+        return true;
+    *reason = QStringLiteral("son dossier « %1 » ne peut pas être créé, %2").arg(QDir::toNativeSeparators(folder), cause);
+    return false;
+}
+
+// Whether the closest folder above a missing `folder` that exists would take a new entry
+// (making the folder needs no more); `cause` says why not.
+bool folderCouldBeMade(const QString& folder, QString* cause)
+{
+    QString above = QFileInfo(folder).absolutePath();
+    while (!QFileInfo(above).isDir() && !QDir(above).isRoot())
+        above = QFileInfo(above).absolutePath();
+    return canReplaceFileIn(above, cause);
+}
+
 // The file cannot be made in its folder, nor, when there is one, in the folder read from
 // while that one holds none (the program's own, which takes no file).
 QString cannotCreate(const QString& path, const QString& reason, const QString& otherFolder)
@@ -277,12 +298,7 @@ bool ScoreFile::readScores(Scores& scores, QString* error) const
     Opening opening = openRegularFile(filePath, file, &reason);
     if (opening == Opening::Missing) {
         // Only a missing file is created: one that exists but cannot be opened keeps its scores.
-        QString folderReason;
-        const bool folderMade = makeFolder(folder_, &folderReason);
-        if (!folderMade)
-            reason = QStringLiteral("son dossier « %1 » ne peut pas être créé, %2")
-                         .arg(QDir::toNativeSeparators(folder_), folderReason);
-        if (!folderMade || !writeAtomically(filePath, Content(Scores{}), &reason)) {
+        if (!makeFileFolder(folder_, &reason) || !writeAtomically(filePath, Content(Scores{}), &reason)) {
             setError(error, cannotCreate(filePath, reason, fallbackFolder_));
             return false;
         }
@@ -304,9 +320,9 @@ bool ScoreFile::readScores(Scores& scores, QString* error) const
     }
 
     if (filePath != path()) {
-        QString folderReason; // for the save to come: the fallback folder is never written
-        if (!makeFolder(folder_, &folderReason))
-            qCWarning(lcScores).noquote() << "the folder" << folder_ << "cannot be made:" << folderReason;
+        QString cause; // for the save to come: the fallback folder is never written
+        if (!makeFolder(folder_, &cause))
+            qCWarning(lcScores).noquote() << "the folder" << folder_ << "cannot be made:" << cause;
     }
 
     QByteArray bytes;
@@ -336,6 +352,9 @@ bool ScoreFile::SaveScores(const NoteTable& table, QString* error) const
         scores[i] = table[i].Score;
     QString reason;
     if (!writeAtomically(path(), Content(scores), &reason)) {
+        if (QString cause; !QFileInfo(folder_).exists() && !folderCouldBeMade(folder_, &cause))
+            reason = QStringLiteral("son dossier « %1 » n'existe pas et ne peut pas être créé, %2")
+                         .arg(QDir::toNativeSeparators(folder_), cause);
         setError(error, QStringLiteral("Les scores n'ont pas pu être enregistrés dans le fichier "
                                        "« %1 » : %2. Le fichier n'a pas été modifié.")
                             .arg(QDir::toNativeSeparators(path()), reason));

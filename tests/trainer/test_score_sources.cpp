@@ -129,6 +129,7 @@ private slots:
     void folderRule_data();
     void folderRule();
     void neitherFolderTakesTheFile();
+    void saveToAFolderThatCannotBeMade();
     void unreadableProgramFileIsReported();
     void logsOnlyWhenAskedTo();
     void logsTheFolderChosen();
@@ -498,6 +499,33 @@ void TestScoreSources::neitherFolderTakesTheFile()
     QVERIFY2(error.contains(QDir::toNativeSeparators(program)), qPrintable(error));
     QVERIFY2(error.count(QStringLiteral("vous n'avez pas le droit")) == 2, qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("n'existe pas")), qPrintable(error));
+}
+
+// An installed program's file is read, but the read-only home takes no save: the message
+// says why the data folder cannot be made, not only that it does not exist.
+void TestScoreSources::saveToAFolderThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = home + QStringLiteral("/.local/share/Vonel");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(writeBytes(QDir(program).filePath(QStringLiteral("Vonel.ini")), scoreLines({3, 4})));
+    ReadOnlyFolder installed;
+    ReadOnlyFolder readOnlyHome;
+    if (!installed.make(program) || !readOnlyHome.make(home))
+        QSKIP("no way to make a folder this user cannot write");
+
+    const ScoreFile file = ScoreFile::locate(program, data);
+    Scores scores{};
+    QString error;
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
+    QCOMPARE(scores, firstScores({3, 4}));
+    QVERIFY(!file.SaveScores(namedNoteTable(), &error));
+    QVERIFY2(error.contains(QStringLiteral("n'ont pas pu être enregistrés")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("n'existe pas et ne peut pas être créé, vous n'avez pas le droit")),
+             qPrintable(error));
 }
 
 // A score file in the program's folder that cannot be read is reported, not passed over for
