@@ -70,6 +70,7 @@ ControlBar::ControlBar(QWidget* parent) : QFrame(parent)
     Text1 = named(new QLineEdit(QString::number(layout::kRhythmStart), this), QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus); // the program writes it; the user never types in it
+    Text1->setContextMenuPolicy(Qt::NoContextMenu); // nor copies or selects anything in it
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setToolTip(QStringLiteral("Rythme"));
     Text1->setAccessibleName(QStringLiteral("Rythme"));

@@ -11,7 +11,9 @@
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
+#include "trainer/tick_phase.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,7 +21,24 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <utility>
+
 namespace vonel {
+
+namespace {
+
+// The window speaks French whatever the user's language, its message boxes' buttons too:
+// Qt would name them in the language of its translations, English without one.
+void speakFrench(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "&Oui"}, {QMessageBox::No, "&Non"}, {QMessageBox::Ok, "OK"}};
+    for (const auto& [button, name] : names)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(name));
+}
+
+} // namespace
 
 Form1Services Form1Services::system()
 {
@@ -27,8 +46,9 @@ Form1Services Form1Services::system()
     services.midi = makeSystemMidiOutput();
     services.random = makeFixedStartRandomSource();
     services.now = &currentLocalDays;
-    services.scoreFolder = ScoreFile::dataFolder();
-    services.scoreFallbackFolder = ScoreFile::programFolder();
+    const ScoreFile scoreFile = ScoreFile::standard();
+    services.scoreFolder = scoreFile.folder();
+    services.scoreFallbackFolder = scoreFile.fallbackFolder();
     services.midiInput = makeSystemMidiInput();
     return services;
 }
@@ -62,9 +82,15 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(layout::kTimerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     // The tick only acts while training runs, so the timer runs only then (see Start, Pause
-    // and Stop): an idle window never wakes up for it.
+    // and Stop): an idle window never wakes up for it. Each tick sets the next one, every
+    // period and half a period off the deadline, so that no deadline falls on a tick.
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1_Timer();
+        scheduleTimer1();
+    });
 
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
@@ -73,7 +99,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
-        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key); });
+        services_.midiInput->start(this, [this](int32_t key) { pressInstrumentKey(key); });
 }
 
 Form1::~Form1()
@@ -155,6 +181,17 @@ void Form1::HandleKey(int32_t key)
         voice_.PlayNote(*answer.sound);
 }
 
+bool Form1::keysWithinReach() const
+{
+    return QApplication::activeModalWidget() == nullptr && RichTextBox1->isHidden();
+}
+
+void Form1::pressInstrumentKey(int32_t key)
+{
+    if (keysWithinReach())
+        HandleKey(key);
+}
+
 void Form1::Command1_Click()
 {
     QString error;
@@ -163,7 +200,13 @@ void Form1::Command1_Click()
         return;
     }
     Frame1->setButtonStates(false, true, true, false);
-    Timer1->start();
+    scheduleTimer1();
+}
+
+void Form1::scheduleTimer1()
+{
+    if (session_.mode() == Mode::Training)
+        Timer1->start(msToNextTick(services_.now(), session_.nextChange(), layout::kTimerIntervalMs));
 }
 
 void Form1::Command2_Click()
@@ -247,6 +290,7 @@ bool Form1::askToKeepSession()
     QMessageBox question(QMessageBox::Question, QStringLiteral("Vonel apprend aussi..."),
                          QStringLiteral("Voulez-vous que Vonel tienne compte de ce dernier entraînement ?"),
                          QMessageBox::Yes | QMessageBox::No, this);
+    speakFrench(question);
     question.setDefaultButton(QMessageBox::Yes);
     return question.exec() == QMessageBox::Yes;
 }
@@ -257,7 +301,9 @@ void Form1::reportScoreError(const QString& message)
         services_.reportScoreError(message);
         return;
     }
-    QMessageBox::warning(this, QStringLiteral("Vonel"), message);
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("Vonel"), message, QMessageBox::Ok, this);
+    speakFrench(warning);
+    warning.exec();
 }
 
 } // namespace vonel

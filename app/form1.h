@@ -39,8 +39,9 @@ struct Form1Services {
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
 
-    // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
-    // folder, message boxes over the window, RtMidi.
+    // The real ones: FluidSynth, the fixed-start generator, the wall clock, the score file
+    // beside the program or in the data folder (ScoreFile::locate), message boxes over the
+    // window, RtMidi.
     static Form1Services system();
 };
 
@@ -62,8 +63,15 @@ public:
     void HScroll1_Change();
     void Timer1_Timer();
 
-    // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
+    // The whole reaction to a piano key (0..47) pressed, with the mouse or through
+    // pressInstrumentKey.
     void HandleKey(int32_t key);
+
+    // A key (0..47) played on an instrument: a MIDI keyboard, the microphone. It presses the
+    // drawn key, except while a modal dialog is open or the help covers the piano: the mouse
+    // cannot reach the keys then, and neither can an instrument. Such a key is dropped, not
+    // kept for later.
+    void pressInstrumentKey(int32_t key);
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
@@ -83,6 +91,8 @@ private:
     QTimer* Timer1 = nullptr;
 
     void buildHelpOverlay();
+    void scheduleTimer1(); // the next training tick, while training runs
+    bool keysWithinReach() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
 

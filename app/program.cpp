@@ -25,23 +25,57 @@ void nameApplication()
 namespace {
 
 // The options that QGuiApplication and QApplication document and take out of the command
-// line themselves: accepted here, hidden from the help, and left for QApplication.
-QList<QCommandLineOption> qtOwnOptions()
+// line themselves: accepted here and left for QApplication; --help-all lists them, in Qt's
+// words, and --help does not.
+QList<QCommandLineOption> qtOwnOptions(bool listed)
 {
-    const auto option = [](const char* name, const char* valueName = nullptr) {
-        QCommandLineOption qtOption(QString::fromLatin1(name));
+    const auto option = [listed](const char* name, const char* description, const char* valueName = nullptr) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString::fromLatin1(description));
         if (valueName)
             qtOption.setValueName(QString::fromLatin1(valueName));
-        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        if (!listed)
+            qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         return qtOption;
     };
-    return {option("platform", "name"), option("platformpluginpath", "path"),
-            option("platformtheme", "name"), option("plugin", "name"),
-            option("qmljsdebugger", "value"), option("qwindowgeometry", "geometry"),
-            option("qwindowicon", "icon"), option("qwindowtitle", "title"),
-            option("reverse"), option("session", "id"), option("display", "display"),
-            option("geometry", "geometry"), option("style", "style"),
-            option("stylesheet", "file"), option("widgetcount")};
+    return {option("platform", "QPA plugin, with its options (xcb, wayland, offscreen...).", "name"),
+            option("platformpluginpath", "A path to extra platform plugins.", "path"),
+            option("platformtheme", "A platform theme to use.", "name"),
+            option("plugin", "Additional plugins to load, can be specified multiple times.", "name"),
+            option("qmljsdebugger", "Activates the QML/JS debugger with a specified port.", "value"),
+            option("qwindowgeometry", "Window geometry for the main window, using the X11-syntax, like +50+50.",
+                   "geometry"),
+            option("qwindowicon", "Default window icon.", "icon"),
+            option("qwindowtitle", "Title of the first window.", "title"),
+            option("reverse", "Sets the application's layout direction to right to left (debugging helper)."),
+            option("session", "Restores the application from an earlier session.", "id"),
+            option("display", "Display name, overrides $DISPLAY.", "display"),
+            option("geometry", "Alias for --qwindowgeometry.", "geometry"),
+            option("style", "Application GUI style.", "style"),
+            option("stylesheet", "Application style sheet.", "file"),
+            option("widgetcount", "Print debug message at application exit about number of widgets left "
+                                  "undestroyed and maximum number of widgets existing at the same time.")};
+}
+
+// The program's options, Qt's listed or not; the help option comes first.
+QList<QCommandLineOption> describe(QCommandLineParser& parser, bool qtOptionsListed)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Learn to read the notes of the grand staff on a drawn piano."));
+    // Qt's own options are single words after one dash (-platform offscreen).
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions(qtOwnOptions(qtOptionsListed));
+    return {help, version};
+}
+
+// The parser names the program only when an application object exists; the usage line
+// names it here in every case, by its file name.
+QString helpText(const QCommandLineParser& parser, const QString& programName)
+{
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: %1 [options]").arg(programName));
+    return text;
 }
 
 CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QString& standardError)
@@ -54,33 +88,27 @@ CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QSt
 CommandLineAnswer readCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Learn to read the notes of the grand staff on a drawn piano."));
-    // Qt's own options are single words after one dash (-platform offscreen).
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions(qtOwnOptions());
-
+    const QList<QCommandLineOption> helpAndVersion = describe(parser, false);
     const QString programName = arguments.isEmpty() ? QStringLiteral("vonel")
                                                     : QFileInfo(arguments.first()).fileName();
-    // The parser names the program only when an application object exists; the usage line
-    // names it here in every case, by its file name.
-    QString helpText = parser.helpText();
-    helpText.replace(0, helpText.indexOf(u'\n'), QStringLiteral("Usage: %1 [options]").arg(programName));
 
     const bool parsed = parser.parse(arguments);
     if (!parsed || !parser.positionalArguments().isEmpty()) {
         const QString error = parsed ? QStringLiteral("Unexpected argument '%1'.")
                                            .arg(parser.positionalArguments().first())
                                      : parser.errorText();
-        return endWith(2, QString(), programName + QStringLiteral(": ") + error + u'\n' + helpText);
+        return endWith(2, QString(), programName + QStringLiteral(": ") + error + u'\n' + helpText(parser, programName));
     }
-    if (parser.isSet(version))
+    if (parser.isSet(helpAndVersion[1]))
         return endWith(0, QCoreApplication::applicationName() + u' '
                               + QCoreApplication::applicationVersion() + u'\n', QString());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
-        return endWith(0, helpText, QString());
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        QCommandLineParser everything;
+        describe(everything, true);
+        return endWith(0, helpText(everything, programName), QString());
+    }
+    if (parser.isSet(helpAndVersion[0]))
+        return endWith(0, helpText(parser, programName), QString());
     return CommandLineAnswer{};
 }
 
@@ -88,7 +116,9 @@ void prepareApplication(QApplication& app, QTranslator& qtTranslations)
 {
     nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral(VONEL_DESKTOP_ID));
-    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+    // The window speaks French whatever the user's language, and so do the texts Qt puts in
+    // it itself (the help's context menu, a message box's buttons).
+    if (qtTranslations.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslations);
 }

@@ -31,9 +31,8 @@ struct CommandLineAnswer {
 // options (-platform, -style...) are accepted and left for QApplication.
 CommandLineAnswer readCommandLine(const QStringList& arguments);
 
-// Names the application (as nameApplication) and loads Qt's own translations for the
-// user's language, so that the message box's Yes and No speak it as the platform's own
-// boxes do.
+// Names the application (as nameApplication) and loads Qt's own French translations,
+// whatever the user's language: the texts Qt puts in the window speak French like the rest.
 void prepareApplication(QApplication& app, QTranslator& qtTranslations);
 
 void centreOnScreen(QWidget& window);

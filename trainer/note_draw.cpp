@@ -48,13 +48,14 @@ std::optional<int32_t> weightOf(int32_t score, int32_t highest, bool quadrupled)
     return asInt32(int64_t{*weight} * kQuadruple);
 }
 
+// Names the file the scores were read from, which may not be the one they are saved to.
 QString tooSpreadMessage(const ScoreFile& file, int index, const NoteSpelling& spelling,
                          const QString& reason)
 {
     return QStringLiteral("Le fichier des scores « %1 » ne peut pas servir au tirage des notes : "
                           "ses scores sont trop écartés, %2 (ligne %3, « %4 »). "
                           "Le fichier n'a pas été modifié.")
-        .arg(QDir::toNativeSeparators(file.path()), reason, QString::number(index + 1), spelling.Name);
+        .arg(QDir::toNativeSeparators(file.readPath()), reason, QString::number(index + 1), spelling.Name);
 }
 
 } // namespace

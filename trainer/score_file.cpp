@@ -3,6 +3,7 @@
 #include "trainer/score_file.h"
 
 #include "trainer/file_failure.h"
+#include "trainer/folder_access.h"
 #include "trainer/score_log.h"
 
 #include <QCoreApplication>
@@ -182,6 +183,40 @@ bool readBounded(QFile& file, QByteArray& bytes, QString* reason)
     return true;
 }
 
+// Makes the file's folder when it is missing (the user's data folder, before the first file
+// goes there); on failure `reason` says why, for a message about the file.
+bool makeFileFolder(const QString& folder, QString* reason)
+{
+    QString cause;
+    if (makeFolder(folder, &cause))
+        return true;
+    *reason = QStringLiteral("son dossier « %1 » ne peut pas être créé, %2").arg(QDir::toNativeSeparators(folder), cause);
+    return false;
+}
+
+// Whether the closest folder above a missing `folder` that exists would take a new entry
+// (making the folder needs no more); `cause` says why not.
+bool folderCouldBeMade(const QString& folder, QString* cause)
+{
+    QString above = QFileInfo(folder).absolutePath();
+    while (!QFileInfo(above).isDir() && !QDir(above).isRoot())
+        above = QFileInfo(above).absolutePath();
+    return canReplaceFileIn(above, cause);
+}
+
+// The file cannot be made in its folder, nor, when there is one, in the folder read from
+// while that one holds none (the program's own, which takes no file).
+QString cannotCreate(const QString& path, const QString& reason, const QString& otherFolder)
+{
+    QString message = QStringLiteral("Le fichier des scores « %1 » ne peut pas être créé : %2.")
+                          .arg(QDir::toNativeSeparators(path), reason);
+    QString otherReason;
+    if (!otherFolder.isEmpty() && !canReplaceFileIn(otherFolder, &otherReason))
+        message += QStringLiteral(" Le dossier du programme « %1 » ne peut pas le recevoir non plus : %2.")
+                       .arg(QDir::toNativeSeparators(otherFolder), otherReason);
+    return message;
+}
+
 bool fileExists(const QString& path)
 {
     const QFileInfo info(path);
@@ -197,7 +232,26 @@ ScoreFile::ScoreFile(QString folder, QString fallbackFolder)
 
 ScoreFile ScoreFile::locate(const QString& programFolder, const QString& dataFolder)
 {
-    return ScoreFile(dataFolder, programFolder);
+    const auto shown = [](const QString& folder) { return QDir::toNativeSeparators(folder); };
+    QString refusal;
+    if (!canReplaceFileIn(programFolder, &refusal)) {
+        qCInfo(lcScores).noquote() << "the program's folder" << shown(programFolder) << "takes no file (" + refusal
+                                          + "): scores saved in the data folder" << shown(dataFolder)
+                                   << "and read from the program's folder while the data folder holds none";
+        return ScoreFile(dataFolder, programFolder);
+    }
+    if (fileExists(QDir(programFolder).filePath(kFileName))) {
+        qCInfo(lcScores).noquote() << "scores read and saved beside the program, in" << shown(programFolder);
+        return ScoreFile(programFolder);
+    }
+    if (fileExists(QDir(dataFolder).filePath(kFileName))) {
+        qCInfo(lcScores).noquote() << "scores read and saved in the data folder" << shown(dataFolder)
+                                   << "where an earlier run saved them; none beside the program in"
+                                   << shown(programFolder);
+        return ScoreFile(dataFolder);
+    }
+    qCInfo(lcScores).noquote() << "no score file yet: created beside the program, in" << shown(programFolder);
+    return ScoreFile(programFolder);
 }
 
 ScoreFile ScoreFile::standard()
@@ -244,10 +298,8 @@ bool ScoreFile::readScores(Scores& scores, QString* error) const
     Opening opening = openRegularFile(filePath, file, &reason);
     if (opening == Opening::Missing) {
         // Only a missing file is created: one that exists but cannot be opened keeps its scores.
-        QDir().mkpath(folder_); // a failure shows as the creation's
-        if (!writeAtomically(filePath, Content(Scores{}), &reason)) {
-            setError(error, QStringLiteral("Le fichier des scores « %1 » ne peut pas être créé : %2.")
-                                .arg(QDir::toNativeSeparators(filePath), reason));
+        if (!makeFileFolder(folder_, &reason) || !writeAtomically(filePath, Content(Scores{}), &reason)) {
+            setError(error, cannotCreate(filePath, reason, fallbackFolder_));
             return false;
         }
         qCInfo(lcScores).noquote() << "created" << filePath;
@@ -267,8 +319,11 @@ bool ScoreFile::readScores(Scores& scores, QString* error) const
         return false;
     }
 
-    if (filePath != path())
-        QDir().mkpath(folder_); // for the save to come: the fallback folder is never written
+    if (filePath != path()) {
+        QString cause; // for the save to come: the fallback folder is never written
+        if (!makeFolder(folder_, &cause))
+            qCWarning(lcScores).noquote() << "the folder" << folder_ << "cannot be made:" << cause;
+    }
 
     QByteArray bytes;
     if (!readBounded(file, bytes, &reason)) {
@@ -297,6 +352,9 @@ bool ScoreFile::SaveScores(const NoteTable& table, QString* error) const
         scores[i] = table[i].Score;
     QString reason;
     if (!writeAtomically(path(), Content(scores), &reason)) {
+        if (QString cause; !QFileInfo(folder_).exists() && !folderCouldBeMade(folder_, &cause))
+            reason = QStringLiteral("son dossier « %1 » n'existe pas et ne peut pas être créé, %2")
+                         .arg(QDir::toNativeSeparators(folder_), cause);
         setError(error, QStringLiteral("Les scores n'ont pas pu être enregistrés dans le fichier "
                                        "« %1 » : %2. Le fichier n'a pas été modifié.")
                             .arg(QDir::toNativeSeparators(path()), reason));

@@ -17,9 +17,11 @@ public:
     // any) is read instead; it is never written: saving always goes to `folder`.
     explicit ScoreFile(QString folder, QString fallbackFolder = {});
 
-    // The user's application data folder holds the file the program saved before; a file
-    // left in the program's folder is read until the first save; a new one goes to the data
-    // folder.
+    // The file beside the program while a file can be replaced in the program's folder:
+    // read and saved there when it is there, or when neither folder holds one (it is then
+    // created there); the data folder's when only that one holds it (an earlier run saved
+    // it there). A program folder that takes no file (an installed program) is only read
+    // from, while the data folder holds none; saves and a new file go to the data folder.
     static ScoreFile locate(const QString& programFolder, const QString& dataFolder);
 
     // locate() with the program's folder and the user's application data folder.
@@ -29,6 +31,8 @@ public:
 
     // Where the scores are saved.
     QString path() const;
+    QString folder() const { return folder_; }
+    QString fallbackFolder() const { return fallbackFolder_; }
 
     // Where the scores are read from now: path(), or the fallback folder's file while
     // path() does not exist and that one does.

@@ -44,7 +44,12 @@ void TestCommandLine::answers_data()
                         << QString();
     QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QString();
     QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QString();
-    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << help << QString();
+    // Qt's own options too, each with its value.
+    const QString helpAll = QStringLiteral(
+        "^Usage: vonel \\[options\\]\\n.*-h, --help.*-v, --version[^\\n]*\\n"
+        "  --platform <name> .*  --reverse .*  --style <style> .*  --widgetcount .*\\n$");
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << helpAll << QString();
+    QTest::newRow("--help and --help-all") << QStringList{"--help", "--help-all"} << 0 << helpAll << QString();
     QTest::newRow("version before help") << QStringList{"--help", "--version"} << 0
                                          << QStringLiteral("^Vonel ") << QString();
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString()

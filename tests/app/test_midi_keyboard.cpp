@@ -4,7 +4,9 @@
 // window's MIDI input; each window is checked against a twin pressed with the mouse.
 
 #include "support/fakes.h"
+#include "support/message_boxes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -46,9 +48,16 @@ struct Window {
     std::unique_ptr<Form1> form;
     std::unique_ptr<testing::FormControls> ui; // its controls, found by their names
 
-    Window()
+    enum class Dialogs { Fake, Real };
+
+    explicit Window(Dialogs dialogs = Dialogs::Fake)
     {
-        form = std::make_unique<Form1>(fakes.services(folder.path()));
+        Form1Services services = fakes.services(folder.path());
+        if (dialogs == Dialogs::Real) { // Stop's question and the warnings open their boxes
+            services.askToKeepSession = nullptr;
+            services.reportScoreError = nullptr;
+        }
+        form = std::make_unique<Form1>(std::move(services));
         ui = std::make_unique<testing::FormControls>(*form);
     }
 
@@ -133,6 +142,9 @@ private slots:
     void keysFromAnotherThreadArePressedOnTheWindowsThread();
     void inputStartsWithTheWindowAndStopsAtUnload();
     void noKeyIsPressedAfterUnload();
+    void notesAreDroppedWhileAMessageIsOpen_data();
+    void notesAreDroppedWhileAMessageIsOpen();
+    void notesAreDroppedWhileTheHelpIsShown();
 };
 
 void TestMidiKeyboard::actsAsTheMousePressInEveryMode_data()
@@ -297,6 +309,74 @@ void TestMidiKeyboard::noKeyIsPressedAfterUnload()
     QCOMPARE(w.seen(), closed);
     QCOMPARE(w.play(noteOn(62)), -1);
     QCOMPARE(w.seen(), closed);
+}
+
+void TestMidiKeyboard::notesAreDroppedWhileAMessageIsOpen_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("Stop's question") << "question" << QStringList{"Non", "Oui"};
+    QTest::newRow("the scores cannot be read at Start") << "warning" << QStringList{"OK"};
+}
+
+// A modal message means nothing behind it reacts: a note played meanwhile is dropped, not
+// played once the message is answered. The message's buttons speak French.
+void TestMidiKeyboard::notesAreDroppedWhileAMessageIsOpen()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, buttons);
+
+    Window w(Window::Dialogs::Real);
+    if (message == QLatin1String("question")) {
+        w.enter(Mode::Training);
+    } else {
+        w.click(26); // a note on the staff, its name on the piano
+        const QString scores = w.folder.filePath(QStringLiteral("Vonel.ini"));
+        QVERIFY(QFile::remove(scores));
+        QVERIFY(QDir().mkdir(scores)); // Start cannot read it
+    }
+
+    bool opened = false;
+    Seen behind;
+    testing::whenMessageBoxOpens([&](QMessageBox& box) {
+        opened = true;
+        QCOMPARE(testing::buttonTexts(box), buttons);
+        behind = w.seen();
+        QCOMPARE(w.play(noteOn(60)), 24);
+        QCOMPARE(w.play(noteOn(64)), 28);
+        QCOMPARE(w.seen(), behind);
+        QVERIFY(box.isVisible());
+        box.button(box.buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok)->click();
+    });
+    if (message == QLatin1String("question"))
+        w.form->Command3_Click();
+    else
+        w.form->Command1_Click();
+    QVERIFY(opened);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.seen(), behind); // nothing kept for later
+
+    QCOMPARE(w.play(noteOn(60)), 24); // the message answered, notes are heard again
+    QCOMPARE(w.ui->Label5[1]->text(), QStringLiteral("Do"));
+}
+
+// The help covers the piano: the keyboard cannot reach it either, and closing the help
+// leaves the window as it was.
+void TestMidiKeyboard::notesAreDroppedWhileTheHelpIsShown()
+{
+    Window w;
+    w.enter(Mode::Discovery);
+    const Seen before = w.seen();
+    w.form->Command4_Click();
+    QCOMPARE(w.play(noteOn(60)), 24);
+    QCOMPARE(w.play(noteOn(41)), 5);
+    QCOMPARE(w.seen(), before);
+    w.form->Command5_Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.seen(), before);
+
+    QCOMPARE(w.play(noteOn(60)), 24);
+    QCOMPARE(w.ui->Label5[1]->text(), QStringLiteral("Do"));
 }
 
 QTEST_MAIN(TestMidiKeyboard)

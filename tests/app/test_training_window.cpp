@@ -4,16 +4,26 @@
 // the rhythm box, Stop's question. The session's own rules are tested without a window
 // (tests/trainer).
 
+#include "app/program.h"
 #include "support/fakes.h"
+#include "support/message_boxes.h"
+#include "trainer/clock.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
+#include <random>
 
 using namespace vonel;
 using vonel::testing::controlsOf;
@@ -46,6 +56,9 @@ private slots:
     void stopLeavesTheLastCountdown();
     void wheelLeavesTheRhythm_data();
     void wheelLeavesTheRhythm();
+    void messagesSpeakFrenchInEveryLanguage_data();
+    void messagesSpeakFrenchInEveryLanguage();
+    void countdownKeepsTime();
 
 private:
     void tickAfter(double seconds);
@@ -343,6 +356,111 @@ void TestTrainingWindow::wheelLeavesTheRhythm()
     }
     QCOMPARE(ui_->HScroll1->value(), rhythm);
     QCOMPARE(ui_->Text1->text(), text);
+}
+
+void TestTrainingWindow::messagesSpeakFrenchInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("C") << "C";
+    QTest::newRow("American English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("French") << "fr_FR";
+}
+
+// Stop's question and the score file's warning answer "Oui", "Non" and "OK" whatever the
+// user's language, with Qt's translations for it loaded as the program loads them.
+void TestTrainingWindow::messagesSpeakFrenchInEveryLanguage()
+{
+    QFETCH(QString, language);
+
+    const QLocale userLocale;
+    QLocale::setDefault(QLocale(language));
+    QTranslator qtTranslations; // taken out of the application when it goes
+    prepareApplication(*qApp, qtTranslations);
+
+    Form1Services services = fakes_.services(folder_.path());
+    services.askToKeepSession = nullptr;
+    services.reportScoreError = nullptr;
+    Form1 form(std::move(services));
+    const testing::FormControls ui(form);
+    QStringList question;
+    QStringList warning;
+    testing::whenMessageBoxOpens([&](QMessageBox& box) {
+        question = testing::buttonTexts(box);
+        box.button(QMessageBox::No)->click();
+    });
+    form.Command1_Click();
+    form.Command3_Click();
+    QFile::remove(folder_.filePath(QStringLiteral("Vonel.ini")));
+    QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("Vonel.ini"))); // Start cannot read it
+    testing::whenMessageBoxOpens([&](QMessageBox& box) {
+        warning = testing::buttonTexts(box);
+        box.button(QMessageBox::Ok)->click();
+    });
+    form.Command1_Click();
+    QVERIFY(QDir(folder_.path()).rmdir(QStringLiteral("Vonel.ini")));
+    QLocale::setDefault(userLocale);
+
+    QCOMPARE(question, (QStringList{"Non", "Oui"}));
+    QCOMPARE(warning, QStringList{"OK"});
+}
+
+// On the real clock and the real timer at rhythm 3: each countdown digit shows for one
+// second and each reveal for two. The clock is read up to 10 ms off, now early, now
+// late, as a busy desktop reads it: a deadline met by a tick within those milliseconds
+// would show a digit for 0.9 s or 1.1 s by chance. The first digit of a count and its "0"
+// are cut by the deadline, which the countdown rounds to the nearest second.
+void TestTrainingWindow::countdownKeepsTime()
+{
+    Form1Services services = fakes_.services(folder_.path(), QLocale::c());
+    services.now = [jitter = std::make_shared<std::mt19937>(std::random_device{}())] {
+        std::uniform_real_distribution<double> ms(-10, 10);
+        return currentLocalDays() + secondsAsDays(ms(*jitter) / 1000);
+    };
+    Form1 form(std::move(services));
+    const testing::FormControls ui(form);
+    ui.HScroll1->setValue(3);
+    QCOMPARE(ui.Text1->text(), QStringLiteral("3"));
+
+    struct Change {
+        qint64 ms;
+        QString text;
+    };
+    std::vector<Change> changes;
+    QElapsedTimer clock;
+    connect(ui.Text1, &QLineEdit::textChanged, ui.Text1, [&](const QString& text) {
+        changes.push_back({clock.elapsed(), text});
+    });
+    clock.start();
+    form.Command1_Click();
+    // Two notes' courses: 3 s of count, a 2 s reveal, the next note's 3 s, its reveal begun.
+    QTRY_VERIFY_WITH_TIMEOUT(changes.size() >= 10, 15000);
+    form.Command3_Click();
+
+    QStringList texts;
+    for (const Change& change : changes)
+        texts << change.text;
+    QCOMPARE(texts.first(10), (QStringList{"2", "1", "0", "2", "1", "0", "3", "2", "1", "0"}));
+    const auto lasted = [&](size_t i) { return (changes[i + 1].ms - changes[i].ms) / 1000.0; };
+
+    // Whole digits: "2" and "1" of each count, "1" of the reveal.
+    std::vector<double> seconds;
+    for (size_t i : {0, 1, 4, 7, 8})
+        seconds.push_back(lasted(i));
+    double sum = 0;
+    for (const double s : seconds) {
+        QVERIFY2(s >= 0.94 && s <= 1.06, qPrintable(QStringLiteral("a digit lasted %1 s").arg(s)));
+        sum += s;
+    }
+    const double mean = sum / double(seconds.size());
+    QVERIFY2(std::abs(mean - 1.0) <= 0.02, qPrintable(QStringLiteral("digits lasted %1 s on average").arg(mean)));
+
+    // The reveal: from the name shown (the count at "2") to the next note (the count at "3").
+    const double reveal = (changes[6].ms - changes[3].ms) / 1000.0;
+    QVERIFY2(reveal >= 2.0 - 0.02 && reveal <= 2.1, qPrintable(QStringLiteral("the reveal lasted %1 s").arg(reveal)));
+    // The first count: Start to its deadline, met by the tick that shows the name.
+    const double count = changes[3].ms / 1000.0;
+    QVERIFY2(count >= 3.0 && count <= 3.1, qPrintable(QStringLiteral("the count lasted %1 s").arg(count)));
 }
 
 QTEST_MAIN(TestTrainingWindow)

@@ -4,6 +4,8 @@
 
 #include "support/fakes.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@ private slots:
     void controls();
     void rhythmArrows_data();
     void rhythmArrows();
+    void noMenuOnTheRhythm_data();
+    void noMenuOnTheRhythm();
 
 private:
     QWidget* control(const QString& name) const;
@@ -262,6 +266,34 @@ void TestWindowLayout::rhythmArrows()
     QCOMPARE(changed.count(), changes);
     QCOMPARE(ui_->Text1->text(), QString::number(after));
     ui_->HScroll1->setValue(5);
+}
+
+void TestWindowLayout::noMenuOnTheRhythm_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the rhythm box") << "Text1";
+    QTest::newRow("the rhythm's scroll bar") << "HScroll1";
+}
+
+// Nothing to copy, select or jump to there: a right click opens no menu.
+void TestWindowLayout::noMenuOnTheRhythm()
+{
+    QFETCH(QString, name);
+    QWidget* target = control(name);
+    const QPoint middle = target->rect().center();
+    QString menu;
+    QTimer::singleShot(100, this, [&menu] { // a menu runs its own event loop until closed
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (const QAction* action : popup->actions())
+                menu += action->text() + QLatin1Char(';');
+            popup->close();
+        }
+    });
+    QTest::mouseClick(target, Qt::RightButton, {}, middle);
+    QContextMenuEvent keyboardMenu(QContextMenuEvent::Keyboard, middle, target->mapToGlobal(middle));
+    QApplication::sendEvent(target, &keyboardMenu);
+    QTest::qWait(200);
+    QCOMPARE(menu, QString());
 }
 
 QTEST_MAIN(TestWindowLayout)

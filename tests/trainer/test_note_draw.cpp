@@ -130,6 +130,7 @@ private slots:
     void fillsToCapacity();
     void refusedBuildChangesNothing_data();
     void refusedBuildChangesNothing();
+    void refusalNamesTheFileRead();
     void firstDrawIsNeverSpellingZero();
     void drawsUpToLastEntry();
     void neverTheSameSpellingTwice();
@@ -278,6 +279,27 @@ void TestNoteDraw::refusedBuildChangesNothing()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(DrawState::of(f) == before);
     QCOMPARE(readBytes(f.file.path()), bytes);
+}
+
+// Scores read from beside an installed program, which are saved in the data folder: the
+// refusal names the file read, not the one that does not exist yet.
+void TestNoteDraw::refusalNamesTheFileRead()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(program));
+    const QString programFile = QDir(program).filePath(QStringLiteral("Vonel.ini"));
+    QVERIFY(writeBytes(programFile, ScoreFile::Content(scoresFrom({{1, 10'000'000}}))));
+    const ScoreFile file(data, program);
+
+    NoteTable table = namedNoteTable();
+    NoteDraw draw;
+    QString error;
+    QVERIFY(!draw.LoadScores(table, file, &error));
+    QVERIFY2(error.contains(QStringLiteral("80 000 001")), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(programFile)), qPrintable(error));
+    QVERIFY2(!error.contains(QDir::toNativeSeparators(file.path())), qPrintable(error));
 }
 
 void TestNoteDraw::firstDrawIsNeverSpellingZero()

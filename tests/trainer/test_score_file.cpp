@@ -89,7 +89,7 @@ private slots:
     void existingFileThatCannotBeOpenedIsKept();
     void failedSaveKeepsOldFile();
     void failedCreationLeavesNoFile();
-    void standardFileIsInTheDataFolder();
+    void standardFolders();
     void saveSurvivesKill();
 };
 
@@ -394,12 +394,10 @@ void TestScoreFile::failedCreationLeavesNoFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-// The file lives in the user's data folder; the program's folder is only read from.
-void TestScoreFile::standardFileIsInTheDataFolder()
+// The two folders the rule chooses from: the program's own and the user's data folder.
+void TestScoreFile::standardFolders()
 {
-    const ScoreFile file = ScoreFile::standard();
-    QCOMPARE(file.path(), QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                              .filePath(QStringLiteral("Vonel.ini")));
+    QCOMPARE(ScoreFile::dataFolder(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QCOMPARE(ScoreFile::programFolder(), QCoreApplication::applicationDirPath());
 }
 

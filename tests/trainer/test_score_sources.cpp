@@ -5,6 +5,7 @@
 // given when a file cannot be written.
 
 #include "trainer/file_failure.h"
+#include "trainer/folder_access.h"
 #include "trainer/score_file.h"
 #include "trainer/score_reader.h"
 #include "trainer_test_support.h"
@@ -18,10 +19,17 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(vonel::Scores)
+
+// Where a score file is: beside the program, in the user's data folder, or nowhere yet.
+enum class Place { Nowhere, Program, Data };
+Q_DECLARE_METATYPE(Place)
 
 using namespace vonel;
 using namespace vonel::testing;
@@ -47,6 +55,57 @@ Scores firstScores(std::initializer_list<int32_t> values)
     return scores;
 }
 
+// Makes a folder that this user really cannot write, as long as it lives: without write
+// permission for a user, immutable for root (whom permissions do not stop).
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() = default;
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    ~ReadOnlyFolder()
+    {
+        if (folder_.isEmpty())
+            return;
+        if (::geteuid() == 0)
+            setImmutable(folder_, false);
+        else
+            QFile(folder_).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // False when nothing stops this user from writing there (root on a file system without
+    // the immutable flag, or without the right to set it).
+    bool make(const QString& folder)
+    {
+        folder_ = folder;
+        const bool made = ::geteuid() == 0
+                              ? setImmutable(folder, true)
+                              : QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile trial(QDir(folder).filePath(QStringLiteral("trial")));
+        if (made && !trial.open(QIODevice::WriteOnly))
+            return true;
+        trial.remove();
+        return false;
+    }
+
+private:
+    static bool setImmutable(const QString& folder, bool immutable)
+    {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QString folder_;
+};
+
 } // namespace
 
 class TestScoreSources : public QObject {
@@ -65,10 +124,15 @@ private slots:
     void saveNamesTheRealCause_data();
     void saveNamesTheRealCause();
     void readOnlyFileIsNotAFullDisk();
+    void replaceableFolders_data();
+    void replaceableFolders();
     void folderRule_data();
     void folderRule();
+    void neitherFolderTakesTheFile();
+    void saveToAFolderThatCannotBeMade();
     void unreadableProgramFileIsReported();
     void logsOnlyWhenAskedTo();
+    void logsTheFolderChosen();
 };
 
 void TestScoreSources::decodesByteOrderMarks_data()
@@ -290,67 +354,178 @@ void TestScoreSources::readOnlyFileIsNotAFullDisk()
     QCOMPARE(readBytes(file.path()), old);
 }
 
-void TestScoreSources::folderRule_data()
+void TestScoreSources::replaceableFolders_data()
 {
-    QTest::addColumn<bool>("inData");
-    QTest::addColumn<bool>("inProgram");
-    QTest::addColumn<bool>("programWritable");
-    QTest::addColumn<Scores>("read");
-
-    const Scores dataScores = firstScores({1, 1});
-    const Scores programScores = firstScores({2, 2});
-    QTest::newRow("data folder's file wins") << true << true << true << dataScores;
-    QTest::newRow("data folder's file, program folder read-only") << true << true << false << dataScores;
-    QTest::newRow("program folder's file, read-only folder") << false << true << false << programScores;
-    QTest::newRow("program folder's file, writable folder") << false << true << true << programScores;
-    QTest::newRow("none: created in the data folder") << false << false << true << Scores{};
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("replaceable");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder of one's own") << "writable" << true << QString();
+    QTest::newRow("a read-only folder") << "read-only" << false << "vous n'avez pas le droit";
+    QTest::newRow("a missing folder") << "missing" << false << "le dossier n'existe pas";
+    QTest::newRow("a file in the folder's place") << "file" << false << "n'est pas un dossier";
 }
 
-// The data folder holds the file the program saved before; a file in the program's folder is
-// read until then, never ignored and never written; a new file goes to the data folder.
+// Whether a file can be replaced in a folder is found by trying, and leaves nothing behind.
+void TestScoreSources::replaceableFolders()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, replaceable);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("folder"));
+    if (situation == QLatin1String("file"))
+        QVERIFY(writeBytes(folder, "x"));
+    else if (situation != QLatin1String("missing"))
+        QVERIFY(QDir().mkpath(folder));
+    ReadOnlyFolder readOnly;
+    if (situation == QLatin1String("read-only") && !readOnly.make(folder))
+        QSKIP("no way to make a folder this user cannot write");
+
+    QString why;
+    QCOMPARE(canReplaceFileIn(folder, &why), replaceable);
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    if (situation != QLatin1String("file"))
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+void TestScoreSources::folderRule_data()
+{
+    QTest::addColumn<bool>("programWritable");
+    QTest::addColumn<bool>("inProgram");
+    QTest::addColumn<bool>("inData");
+    QTest::addColumn<Place>("readFrom"); // Nowhere: created with zero scores where it is saved
+    QTest::addColumn<Place>("savedIn");
+
+    QTest::newRow("beside a writable program, data folder empty")
+        << true << true << false << Place::Program << Place::Program;
+    QTest::newRow("beside a writable program, data folder too")
+        << true << true << true << Place::Program << Place::Program;
+    QTest::newRow("writable program folder without one, data folder's")
+        << true << false << true << Place::Data << Place::Data;
+    QTest::newRow("neither: created beside a writable program")
+        << true << false << false << Place::Nowhere << Place::Program;
+    QTest::newRow("installed program's, read until the first save")
+        << false << true << false << Place::Program << Place::Data;
+    QTest::newRow("installed program's and the data folder's")
+        << false << true << true << Place::Data << Place::Data;
+    QTest::newRow("installed program without one, data folder's")
+        << false << false << true << Place::Data << Place::Data;
+    QTest::newRow("neither: created in the data folder beside an installed program")
+        << false << false << false << Place::Nowhere << Place::Data;
+}
+
+// Which file is read and which one is saved, by what the two folders hold and whether the
+// program's folder takes a file; the scores read after the save are the saved ones.
 void TestScoreSources::folderRule()
 {
-    QFETCH(bool, inData);
-    QFETCH(bool, inProgram);
     QFETCH(bool, programWritable);
-    QFETCH(Scores, read);
+    QFETCH(bool, inProgram);
+    QFETCH(bool, inData);
+    QFETCH(Place, readFrom);
+    QFETCH(Place, savedIn);
 
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("program"));
-    const QString data = dir.filePath(QStringLiteral("share/Vonel"));
+    const QString data = dir.filePath(QStringLiteral("home/.local/share/Vonel"));
     QVERIFY(QDir().mkpath(program));
-    const QByteArray programBytes = scoreLines({2, 2});
     const QString programFile = QDir(program).filePath(QStringLiteral("Vonel.ini"));
     const QString dataFile = QDir(data).filePath(QStringLiteral("Vonel.ini"));
+    const QByteArray programBytes = scoreLines({2, 2});
+    const QByteArray dataBytes = scoreLines({1, 1});
     if (inProgram)
         QVERIFY(writeBytes(programFile, programBytes));
     if (inData) {
         QVERIFY(QDir().mkpath(data));
-        QVERIFY(writeBytes(dataFile, scoreLines({1, 1})));
+        QVERIFY(writeBytes(dataFile, dataBytes));
     }
-    if (!programWritable) // what the folder of an installed program is
-        QVERIFY(QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ReadOnlyFolder installed; // what the folder of an installed program is
+    if (!programWritable && !installed.make(program))
+        QSKIP("no way to make a folder this user cannot write");
 
     const ScoreFile file = ScoreFile::locate(program, data);
-    QCOMPARE(file.path(), dataFile);
     Scores scores = filledScores(kSentinel);
     QString error;
     QVERIFY2(file.readScores(scores, &error), qPrintable(error));
-    QCOMPARE(scores, read);
+    const Scores expected = readFrom == Place::Program ? firstScores({2, 2})
+                            : readFrom == Place::Data  ? firstScores({1, 1})
+                                                       : Scores{};
+    QCOMPARE(scores, expected);
+    const QString savedFile = savedIn == Place::Program ? programFile : dataFile;
+    QCOMPARE(file.path(), savedFile);
 
     NoteTable table = namedNoteTable();
     table[0].Score = 42;
     QVERIFY2(file.SaveScores(table, &error), qPrintable(error));
-    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(readBytes(dataFile).left(4), QByteArray("42\r\n"));
-    if (inProgram)
-        QCOMPARE(readBytes(programFile), programBytes); // never written
+    QCOMPARE(readBytes(savedFile).left(4), QByteArray("42\r\n"));
+    // The other folder's file is never written, nor one made there.
+    const QString otherFile = savedIn == Place::Program ? dataFile : programFile;
+    const bool otherHeld = savedIn == Place::Program ? inData : inProgram;
+    if (otherHeld)
+        QCOMPARE(readBytes(otherFile), savedIn == Place::Program ? dataBytes : programBytes);
     else
-        QVERIFY(!QFileInfo::exists(programFile));
+        QVERIFY(!QFileInfo::exists(otherFile));
 
-    // The next read takes what was saved.
+    // The next read, by this run or the next one, takes what was saved.
     QVERIFY2(file.readScores(scores, &error), qPrintable(error));
     QCOMPARE(scores[0], 42);
+    Scores nextRun{};
+    QVERIFY2(ScoreFile::locate(program, data).readScores(nextRun, &error), qPrintable(error));
+    QCOMPARE(nextRun[0], 42);
+}
+
+// A read-only home beside an installed program: the message says what stops each folder,
+// never that a folder does not exist.
+void TestScoreSources::neitherFolderTakesTheFile()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = home + QStringLiteral("/.local/share/Vonel");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(home));
+    ReadOnlyFolder installed;
+    ReadOnlyFolder readOnlyHome;
+    if (!installed.make(program) || !readOnlyHome.make(home))
+        QSKIP("no way to make a folder this user cannot write");
+
+    const ScoreFile file = ScoreFile::locate(program, data);
+    Scores scores = filledScores(kSentinel);
+    QString error;
+    QVERIFY(!file.readScores(scores, &error));
+    QCOMPARE(scores, filledScores(kSentinel));
+    QVERIFY2(error.contains(QStringLiteral("ne peut pas être créé")), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(data)), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(program)), qPrintable(error));
+    QVERIFY2(error.count(QStringLiteral("vous n'avez pas le droit")) == 2, qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("n'existe pas")), qPrintable(error));
+}
+
+// An installed program's file is read, but the read-only home takes no save: the message
+// says why the data folder cannot be made, not only that it does not exist.
+void TestScoreSources::saveToAFolderThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString data = home + QStringLiteral("/.local/share/Vonel");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(writeBytes(QDir(program).filePath(QStringLiteral("Vonel.ini")), scoreLines({3, 4})));
+    ReadOnlyFolder installed;
+    ReadOnlyFolder readOnlyHome;
+    if (!installed.make(program) || !readOnlyHome.make(home))
+        QSKIP("no way to make a folder this user cannot write");
+
+    const ScoreFile file = ScoreFile::locate(program, data);
+    Scores scores{};
+    QString error;
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
+    QCOMPARE(scores, firstScores({3, 4}));
+    QVERIFY(!file.SaveScores(namedNoteTable(), &error));
+    QVERIFY2(error.contains(QStringLiteral("n'ont pas pu être enregistrés")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("n'existe pas et ne peut pas être créé, vous n'avez pas le droit")),
+             qPrintable(error));
 }
 
 // A score file in the program's folder that cannot be read is reported, not passed over for
@@ -421,6 +596,29 @@ void TestScoreSources::logsOnlyWhenAskedTo()
     QVERIFY2(messages[3].startsWith(QStringLiteral("vonel.scores ")) && messages[3].contains(kNotScores)
                  && messages[3].contains(path),
              qPrintable(messages[3]));
+}
+
+// Which folder the rule chose, and why, for a maintainer who asks.
+void TestScoreSources::logsTheFolderChosen()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(program));
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    ScoreFile::locate(program, data); // silent
+    QLoggingCategory::setFilterRules(QStringLiteral("vonel.scores=true"));
+    ScoreFile::locate(program, data);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("vonel.scores ")) && messages[0].contains(QStringLiteral("beside the program"))
+                 && messages[0].contains(program),
+             qPrintable(messages[0]));
 }
 
 QTEST_GUILESS_MAIN(TestScoreSources)

@@ -3,7 +3,9 @@
 // The training session on its own, without a window: Start, Pause, Stop, the deadlines, the
 // reveal, the countdown, the answer to a key and the offer to keep the scores.
 
+#include "trainer/clock.h"
 #include "trainer/countdown.h"
+#include "trainer/tick_phase.h"
 #include "trainer/training_session.h"
 
 #include "support/session_fakes.h"
@@ -64,6 +66,8 @@ private slots:
     void countdownText();
     void countdownUnderTheUsersLocale_data();
     void countdownUnderTheUsersLocale();
+    void ticksFallHalfAPeriodOffTheDeadline_data();
+    void ticksFallHalfAPeriodOffTheDeadline();
 
 private:
     void newSession(const QLocale& locale = QLocale::c());
@@ -533,6 +537,35 @@ void TestTrainingSession::countdownUnderTheUsersLocale()
     QVERIFY(start());
     QCOMPARE(tickAfter(0.07).countdown.value_or(QString()), text); // 4.93 seconds left
     QCOMPARE(session_->countdown(clock_.days), text);
+}
+
+void TestTrainingSession::ticksFallHalfAPeriodOffTheDeadline_data()
+{
+    QTest::addColumn<int>("msLeft"); // from now to the deadline
+    QTest::addColumn<int>("wait");   // to the next tick
+
+    QTest::newRow("deadline just set, 3 s ahead") << 3000 << 50;
+    QTest::newRow("tick on time") << 2950 << 100;
+    QTest::newRow("tick 3 ms early") << 2953 << 103;
+    QTest::newRow("tick 3 ms late") << 2947 << 97;
+    QTest::newRow("tick 45 ms late") << 2905 << 55;
+    QTest::newRow("tick 60 ms late") << 2890 << 40;
+    QTest::newRow("tick 70 ms late: the next one is skipped") << 2880 << 130;
+    QTest::newRow("reveal just begun, 2 s from the deadline passed") << 1950 << 100;
+    QTest::newRow("tick on time, after the deadline") << -50 << 100;
+    QTest::newRow("tick 5 ms early, after the deadline") << -45 << 105;
+    QTest::newRow("clock set back a minute") << 62950 << 100;
+    QTest::newRow("rhythm of 60 s just set") << 60000 << 50;
+}
+
+// Ticks every 100 ms, each 50 ms off the deadline and off every whole 100 ms before it, where
+// the countdown's digits change.
+void TestTrainingSession::ticksFallHalfAPeriodOffTheDeadline()
+{
+    QFETCH(int, msLeft);
+    QFETCH(int, wait);
+    const double now = 46'000.25; // a day of 2025, at 6 in the morning
+    QCOMPARE(msToNextTick(now, now + secondsAsDays(msLeft / 1000.0), 100), wait);
 }
 
 QTEST_GUILESS_MAIN(TestTrainingSession)
