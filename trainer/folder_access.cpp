@@ -27,6 +27,18 @@ bool canReplaceFileIn(const QString& folder, QString* reason)
     return false;
 }
 
+bool isSystemProgramFolder(const QString& folder)
+{
+    // /bin and /sbin are links to /usr's on current systems; on older ones they hold
+    // programs of the system all the same.
+    const QString canonical = QDir(folder).canonicalPath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    for (const QString& system : {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin")})
+        if (path == system || path.startsWith(system + u'/'))
+            return true;
+    return false;
+}
+
 bool makeFolder(const QString& folder, QString* reason)
 {
     std::error_code error;

@@ -13,6 +13,11 @@ namespace vonel {
 // failure `reason`, when given, says why in French.
 bool canReplaceFileIn(const QString& folder, QString* reason = nullptr);
 
+// True for a folder of the system's programs (/usr/bin, /usr/local/bin, ...), links followed:
+// shared by every user and every program, it holds no user's file, not even root's, who
+// could write there.
+bool isSystemProgramFolder(const QString& folder);
+
 // Makes `folder` and the folders above it that are missing. On failure `reason` says why
 // in French.
 bool makeFolder(const QString& folder, QString* reason);

@@ -234,7 +234,9 @@ ScoreFile ScoreFile::locate(const QString& programFolder, const QString& dataFol
 {
     const auto shown = [](const QString& folder) { return QDir::toNativeSeparators(folder); };
     QString refusal;
-    if (!canReplaceFileIn(programFolder, &refusal)) {
+    if (isSystemProgramFolder(programFolder))
+        refusal = QStringLiteral("c'est un dossier de programmes du système");
+    if (!refusal.isEmpty() || !canReplaceFileIn(programFolder, &refusal)) {
         qCInfo(lcScores).noquote() << "the program's folder" << shown(programFolder) << "takes no file (" + refusal
                                           + "): scores saved in the data folder" << shown(dataFolder)
                                    << "and read from the program's folder while the data folder holds none";

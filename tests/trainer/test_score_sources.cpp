@@ -129,6 +129,9 @@ private slots:
     void folderRule_data();
     void folderRule();
     void neitherFolderTakesTheFile();
+    void systemProgramFolders_data();
+    void systemProgramFolders();
+    void installedProgramKeepsScoresInTheDataFolder();
     void saveToAFolderThatCannotBeMade();
     void unreadableProgramFileIsReported();
     void logsOnlyWhenAskedTo();
@@ -417,6 +420,47 @@ void TestScoreSources::folderRule_data()
 
 // Which file is read and which one is saved, by what the two folders hold and whether the
 // program's folder takes a file; the scores read after the save are the saved ones.
+void TestScoreSources::systemProgramFolders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("/usr/bin") << QStringLiteral("/usr/bin") << true;
+    QTest::newRow("/usr/local/bin") << QStringLiteral("/usr/local/bin") << true;
+    QTest::newRow("/usr/games") << QStringLiteral("/usr/games") << true;
+    QTest::newRow("/bin") << QStringLiteral("/bin") << true;
+    QTest::newRow("/usr itself") << QStringLiteral("/usr") << true;
+    QTest::newRow("a user's copy") << QStringLiteral("/home/ana/vonel") << false;
+    QTest::newRow("a name that only starts alike") << QStringLiteral("/usrx/bin") << false;
+    QTest::newRow("a build folder") << QStringLiteral("/tmp/vonel/build/app") << false;
+}
+
+void TestScoreSources::systemProgramFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, system);
+    QCOMPARE(isSystemProgramFolder(folder), system);
+}
+
+// Root can write in /usr/bin: an installed program run by root must still not make its
+// score file there.
+void TestScoreSources::installedProgramKeepsScoresInTheDataFolder()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("home/.local/share/Vonel"));
+    const QString systemFile = QStringLiteral("/usr/bin/Vonel.ini");
+    const bool heldBefore = QFileInfo::exists(systemFile);
+
+    const ScoreFile file = ScoreFile::locate(QStringLiteral("/usr/bin"), data);
+    QCOMPARE(file.path(), QDir(data).filePath(QStringLiteral("Vonel.ini")));
+    Scores scores = filledScores(kSentinel);
+    QString error;
+    QVERIFY2(file.readScores(scores, &error), qPrintable(error));
+    NoteTable table = namedNoteTable();
+    QVERIFY2(file.SaveScores(table, &error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(file.path()));
+    QCOMPARE(QFileInfo::exists(systemFile), heldBefore);
+}
+
 void TestScoreSources::folderRule()
 {
     QFETCH(bool, programWritable);
