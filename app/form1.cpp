@@ -10,6 +10,7 @@
 #include "trainer/clock.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,7 @@ Form1Services Form1Services::system()
     services.scoreFolder = ScoreFile::dataFolder();
     services.scoreFallbackFolder = ScoreFile::programFolder();
     services.midiInput = makeSystemMidiInput();
+    services.openJournal = [](const QString& folder) { return std::make_unique<AnswerJournal>(folder); };
     return services;
 }
 
@@ -168,7 +170,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
-        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key); });
+        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key, KeySource::MidiKeyboard); });
 }
 
 Form1::~Form1()
@@ -393,13 +395,13 @@ void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, fl
         HandleKey(*key);
 }
 
-void Form1::HandleKey(int32_t key)
+void Form1::HandleKey(int32_t key, KeySource source)
 {
     if (key < 0 || key >= kKeyCount)
         return;
     Label5[0]->setText(QString());
     Label5[1]->setText(QString());
-    const KeyAnswer answer = session_.pressKey(key);
+    const KeyAnswer answer = session_.pressKey(key, services_.now(), source);
     const NoteTable& table = session_.noteTable();
     if (answer.revealed) {
         Label6->setText(table[static_cast<size_t>(*answer.revealed)].Name);
@@ -428,6 +430,9 @@ int Form1::rhythmSeconds() const
 
 void Form1::Command1_Click()
 {
+    // A training from discovery is recorded from its start: the journal is made here.
+    if (session_.mode() == Mode::Discovery)
+        session_.setRecorder(journal());
     QString error;
     if (!session_.start(services_.now(), rhythmSeconds(), &error)) {
         reportScoreError(error);
@@ -439,19 +444,23 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    session_.pause();
+    session_.pause(services_.now());
     setButtonStates(true, false, true, false);
     Timer1->stop();
 }
 
 void Form1::Command3_Click()
 {
-    const bool ask = session_.stop();
+    const bool ask = session_.stop(services_.now());
     Timer1->stop();
     ClearStaff(staffControls());
     Label6->setVisible(false);
     setButtonStates(true, false, false, true);
-    if (ask && askToKeepSession()) {
+    if (!ask)
+        return;
+    const bool keep = askToKeepSession();
+    session_.offerAnswered(keep);
+    if (keep) {
         QString error;
         // A failed save keeps the offer: closing the window asks again, even a close that
         // comes while the message below is open.
@@ -510,6 +519,18 @@ void Form1::Timer1_Timer()
     }
     if (answer.countdown)
         Text1->setText(*answer.countdown);
+}
+
+AnswerJournal* Form1::journal()
+{
+    if (!journal_ && services_.openJournal)
+        journal_ = services_.openJournal(QFileInfo(session_.scoreFile().path()).absolutePath());
+    return journal_.get();
+}
+
+ProgressSource* Form1::progressSource()
+{
+    return journal();
 }
 
 bool Form1::askToKeepSession()

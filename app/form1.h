@@ -6,6 +6,7 @@
 // its voice.
 
 #include "controls/controls.h"
+#include "journal/answer_journal.h"
 #include "model/key_map.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
@@ -42,9 +43,12 @@ struct Form1Services {
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
+    // Makes the answer journal kept in the score file's folder; none when null. Called when
+    // the journal is first needed, never at start-up.
+    std::function<std::unique_ptr<AnswerJournal>(const QString& folder)> openJournal;
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
-    // folder, message boxes over the window, RtMidi.
+    // folder, message boxes over the window, RtMidi, the journal beside the score file.
     static Form1Services system();
 };
 
@@ -67,7 +71,12 @@ public:
     void Timer1_Timer();
 
     // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
-    void HandleKey(int32_t key);
+    void HandleKey(int32_t key) { HandleKey(key, KeySource::Mouse); }
+    void HandleKey(int32_t key, KeySource source);
+
+    // The answer journal, made when first asked for; null when the window keeps none. The
+    // Progrès window reads its figures from it.
+    ProgressSource* progressSource();
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
@@ -112,9 +121,11 @@ private:
     int rhythmSeconds() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
+    AnswerJournal* journal();
 
     Form1Services services_;
     MidiVoice voice_;
+    std::unique_ptr<AnswerJournal> journal_; // outlives the session that records into it
     TrainingSession session_;
     bool unloaded_ = false;
 };
