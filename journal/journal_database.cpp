@@ -142,10 +142,8 @@ bool JournalDatabase::migrate(int fromVersion, QString* reason)
     }
     if (ok)
         ok = execute("COMMIT", reason);
-    if (!ok) {
-        QString ignored;
-        execute("ROLLBACK", &ignored);
-    }
+    if (!ok)
+        rollBack();
     return ok;
 }
 
@@ -184,6 +182,13 @@ QString JournalDatabase::failure(int code) const
     default:
         return QStringLiteral("une erreur inattendue est survenue (%1)").arg(words);
     }
+}
+
+void JournalDatabase::rollBack()
+{
+    // A full disk or an I/O error may have rolled the transaction back already.
+    if (sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 qint64 JournalDatabase::lastInsertedRow() const

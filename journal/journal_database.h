@@ -41,6 +41,8 @@ public:
     bool execute(const char* sql, QString* reason);
     // Why the last call on this connection failed, in French.
     QString failure(int code) const;
+    // Ends the transaction in progress without its changes; nothing when SQLite ended it.
+    void rollBack();
     // The row id of the last row inserted on this connection.
     qint64 lastInsertedRow() const;
 

@@ -206,8 +206,7 @@ bool JournalWriter::writeAnswer(Store& store, const AnswerRecord& answer)
     if (reason.isEmpty())
         reason = db.failure(insert.done() ? practised.code() : insert.code());
     fail(reason);
-    QString ignored;
-    db.execute("ROLLBACK", &ignored);
+    db.rollBack();
     return false;
 }
 
