@@ -58,11 +58,20 @@ void TestJournalKill::killedWriterLosesAtMostTheAnswerInProgress()
             if (line.startsWith("written "))
                 lastWritten = line.mid(8).toLongLong();
 
+        if (!QFile::exists(path)) {
+            QCOMPARE(lastWritten, next - 1); // killed before it made the file
+            continue;
+        }
         QCOMPARE(integrity(path), QStringLiteral("ok"));
+        if (sqlRows(path, "SELECT count(*) FROM sqlite_schema WHERE name = 'answers'") == QList<QStringList>{{"0"}}) {
+            QCOMPARE(lastWritten, next - 1); // killed while it made the file: the next one makes it
+            continue;
+        }
         const QList<QStringList> rows =
             sqlRows(path, "SELECT count(*), count(DISTINCT shown_utc_ms), coalesce(min(shown_utc_ms), 0), "
                           "coalesce(max(shown_utc_ms), 0) FROM answers");
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].size(), 4);
         const qint64 count = rows[0][0].toLongLong();
         const qint64 highest = rows[0][3].toLongLong();
         QCOMPARE(rows[0][1].toLongLong(), count); // each answer once
