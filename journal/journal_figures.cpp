@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 namespace vonel {
@@ -117,21 +118,25 @@ bool readProgressFigures(JournalDatabase& db, const ProgressQuery& query, Progre
         break;
     }
 
-    JournalStatement rows(db, onlySession
-                                  ? "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
-                                    "WHERE session_id = ?1 ORDER BY shown_utc_ms"
-                                  : "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
-                                    "WHERE shown_utc_ms >= ?1 ORDER BY shown_utc_ms");
+    // Rows come in the order they were written, which is the order of their times unless the
+    // clock was set back: days are gathered by date, whatever the order.
+    const char* sql = onlySession ? "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
+                                    "WHERE session_id = ?1 ORDER BY id"
+                      : query.period == ProgressPeriod::Everything
+                          ? "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers"
+                          : "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
+                            "WHERE shown_utc_ms >= ?1 ORDER BY id";
+    JournalStatement rows(db, sql);
     rows.bind(1, onlySession.value_or(fromMs));
 
-    std::array<std::vector<int>, kSpellingCount> foundTimes;
-    std::vector<int> dayTimes;
-    LocalDays localDays;
-    auto closeDay = [&] {
-        if (!figures->days.empty())
-            figures->days.back().medianFoundMs = medianOf(dayTimes);
-        dayTimes.clear();
+    struct Day {
+        DayFigures figures;
+        std::vector<int> foundTimes;
     };
+    std::map<QDate, Day> days;
+    std::array<std::vector<int>, kSpellingCount> foundTimes;
+    LocalDays localDays;
+    Day* day = nullptr;
     while (rows.next()) {
         const char ending = rows.firstByte(3);
         const qint64 spelling = rows.integer(2);
@@ -141,28 +146,27 @@ bool readProgressFigures(JournalDatabase& db, const ProgressQuery& query, Progre
         if (session == sessions.end() || !session->second.counted)
             continue;
 
-        const QDate day = localDays.dayOf(rows.integer(1));
-        if (figures->days.empty() || figures->days.back().day != day) {
-            closeDay();
-            figures->days.push_back(DayFigures{day, 0, 0, std::nullopt, 0});
+        const QDate date = localDays.dayOf(rows.integer(1));
+        if (day == nullptr || day->figures.day != date) {
+            day = &days[date];
+            day->figures.day = date;
         }
-        DayFigures& dayFigures = figures->days.back();
         SpellingFigures& spellingFigures = figures->spellings[static_cast<size_t>(spelling)];
-        ++dayFigures.asked;
+        ++day->figures.asked;
         ++spellingFigures.asked;
         if (ending == 'f') {
-            ++dayFigures.found;
+            ++day->figures.found;
             ++spellingFigures.found;
             if (!rows.isNull(4)) {
                 const int ms = static_cast<int>(std::clamp<qint64>(rows.integer(4), 0, std::numeric_limits<int>::max()));
                 foundTimes[static_cast<size_t>(spelling)].push_back(ms);
-                dayTimes.push_back(ms);
+                day->foundTimes.push_back(ms);
             }
         }
         if (!session->second.seen) {
             session->second.seen = true;
             ++figures->sessions;
-            dayFigures.minutesPractised += static_cast<double>(session->second.practisedMs) / 60000.0;
+            day->figures.minutesPractised += static_cast<double>(session->second.practisedMs) / 60000.0;
         }
     }
     if (!rows.done()) {
@@ -170,7 +174,11 @@ bool readProgressFigures(JournalDatabase& db, const ProgressQuery& query, Progre
         *figures = ProgressFigures{};
         return false;
     }
-    closeDay();
+    figures->days.reserve(days.size());
+    for (auto& [date, gathered] : days) {
+        gathered.figures.medianFoundMs = medianOf(gathered.foundTimes);
+        figures->days.push_back(gathered.figures);
+    }
     for (int s = 0; s < kSpellingCount; ++s)
         figures->spellings[static_cast<size_t>(s)].medianFoundMs = medianOf(foundTimes[static_cast<size_t>(s)]);
     return true;
