@@ -98,13 +98,19 @@ bool writeJournalCsv(JournalDatabase& db, QIODevice& out, QString* reason)
                           "FROM answers a JOIN sessions s ON s.id = a.session_id ORDER BY a.shown_utc_ms, a.id");
     if (!writeHeader(out, reason))
         return false;
+    qint64 session = -1;
+    QString sessionStart;
     while (rows.next()) {
+        if (rows.integer(0) != session) { // a training's answers come together: its start once
+            session = rows.integer(0);
+            sessionStart = localTime(rows.integer(1));
+        }
         const int spelling = static_cast<int>(rows.integer(4));
         const bool known = spelling >= 0 && spelling < kSpellingCount;
         const QString ending = rows.text(5);
         QStringList fields{
-            QString::number(rows.integer(0)),
-            localTime(rows.integer(1)),
+            QString::number(session),
+            sessionStart,
             frenchOutcome(rows.text(2)),
             localTime(rows.integer(3)),
             utcTime(rows.integer(3)),

@@ -79,6 +79,12 @@ std::unique_ptr<JournalDatabase> JournalDatabase::open(const QString& path, Acce
         qCWarning(lcJournal) << "not used:" << path << *reason;
         return nullptr;
     }
+    if (access == Access::Read) {
+        // A year of answers is a few megabytes: kept in memory once read, so that the
+        // Progrès window's next figures (another period) do not read the file again.
+        QString ignored;
+        db->execute("PRAGMA cache_size = -16384", &ignored);
+    }
     if (access == Access::Write && maxPageCount > 0) {
         const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(maxPageCount);
         if (!db->execute(limit.constData(), reason))

@@ -118,14 +118,14 @@ bool readProgressFigures(JournalDatabase& db, const ProgressQuery& query, Progre
         break;
     }
 
-    // Rows come in the order they were written, which is the order of their times unless the
-    // clock was set back: days are gathered by date, whatever the order.
+    // Rows come in the order of the table or of the index searched, not sorted (a sort over a
+    // year of answers would cost more than the rest): days are gathered by date.
     const char* sql = onlySession ? "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
-                                    "WHERE session_id = ?1 ORDER BY id"
+                                    "WHERE session_id = ?1"
                       : query.period == ProgressPeriod::Everything
                           ? "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers"
                           : "SELECT session_id, shown_utc_ms, spelling, ending, time_to_find_ms FROM answers "
-                            "WHERE shown_utc_ms >= ?1 ORDER BY id";
+                            "WHERE shown_utc_ms >= ?1";
     JournalStatement rows(db, sql);
     rows.bind(1, onlySession.value_or(fromMs));
 
