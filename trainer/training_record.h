@@ -21,6 +21,9 @@ enum class AnswerEnding {
     TimedOut, // its time ran out and its name was revealed
     Stopped,  // training was stopped while it was still asked
 };
+// A Pause does not end the note on the staff: Start asks it again for a full period, so it
+// stays one answer across the pause, the paused time left out of its time to find. Stop
+// during the pause ends it as Stopped.
 
 // The answer to Stop's question about the training.
 enum class SessionOutcome { NeverAsked, Kept, NotKept };
