@@ -401,7 +401,9 @@ void Form1::HandleKey(int32_t key, KeySource source)
         return;
     Label5[0]->setText(QString());
     Label5[1]->setText(QString());
-    const KeyAnswer answer = session_.pressKey(key, services_.now(), source);
+    // The clock matters to a training answer only: discovery's sound does not wait for it.
+    const double now = session_.mode() == Mode::Training ? services_.now() : 0;
+    const KeyAnswer answer = session_.pressKey(key, now, source);
     const NoteTable& table = session_.noteTable();
     if (answer.revealed) {
         Label6->setText(table[static_cast<size_t>(*answer.revealed)].Name);
