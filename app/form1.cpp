@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,6 +51,7 @@ Form1Services Form1Services::system()
     services.scoreFolder = scoreFile.folder();
     services.scoreFallbackFolder = scoreFile.fallbackFolder();
     services.midiInput = makeSystemMidiInput();
+    services.openJournal = [](const QString& folder) { return std::make_unique<AnswerJournal>(folder); };
     return services;
 }
 
@@ -99,7 +101,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
-        services_.midiInput->start(this, [this](int32_t key) { pressInstrumentKey(key); });
+        services_.midiInput->start(this, [this](int32_t key) { pressInstrumentKey(key, KeySource::MidiKeyboard); });
 }
 
 Form1::~Form1()
@@ -164,12 +166,14 @@ void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, fl
         HandleKey(*key);
 }
 
-void Form1::HandleKey(int32_t key)
+void Form1::HandleKey(int32_t key, KeySource source)
 {
     if (key < 0 || key >= kKeyCount)
         return;
     Frame2->clearKeyNames();
-    const KeyAnswer answer = session_.pressKey(key);
+    // The clock matters to a training answer only: discovery's sound does not wait for it.
+    const double now = session_.mode() == Mode::Training ? services_.now() : 0;
+    const KeyAnswer answer = session_.pressKey(key, now, source);
     const NoteTable& table = session_.noteTable();
     if (answer.revealed)
         Frame3->showName(table[static_cast<size_t>(*answer.revealed)].Name);
@@ -186,14 +190,17 @@ bool Form1::keysWithinReach() const
     return QApplication::activeModalWidget() == nullptr && RichTextBox1->isHidden();
 }
 
-void Form1::pressInstrumentKey(int32_t key)
+void Form1::pressInstrumentKey(int32_t key, KeySource source)
 {
     if (keysWithinReach())
-        HandleKey(key);
+        HandleKey(key, source);
 }
 
 void Form1::Command1_Click()
 {
+    // A training from discovery is recorded from its start: the journal is made here.
+    if (session_.mode() == Mode::Discovery)
+        session_.setRecorder(journal());
     QString error;
     if (!session_.start(services_.now(), Frame1->rhythmSeconds(), &error)) {
         reportScoreError(error);
@@ -211,19 +218,23 @@ void Form1::scheduleTimer1()
 
 void Form1::Command2_Click()
 {
-    session_.pause();
+    session_.pause(services_.now());
     Frame1->setButtonStates(true, false, true, false);
     Timer1->stop();
 }
 
 void Form1::Command3_Click()
 {
-    const bool ask = session_.stop();
+    const bool ask = session_.stop(services_.now());
     Timer1->stop();
     Frame3->ClearStaff();
     Frame3->hideName();
     Frame1->setButtonStates(true, false, false, true);
-    if (ask && askToKeepSession()) {
+    if (!ask)
+        return;
+    const bool keep = askToKeepSession();
+    session_.offerAnswered(keep);
+    if (keep) {
         QString error;
         // A failed save keeps the offer: closing the window asks again, even a close that
         // comes while the message below is open.
@@ -281,6 +292,18 @@ void Form1::Timer1_Timer()
     }
     if (answer.countdown)
         Frame1->showInRhythmBox(*answer.countdown);
+}
+
+AnswerJournal* Form1::journal()
+{
+    if (!journal_ && services_.openJournal)
+        journal_ = services_.openJournal(QFileInfo(session_.scoreFile().path()).absolutePath());
+    return journal_.get();
+}
+
+ProgressSource* Form1::progressSource()
+{
+    return journal();
 }
 
 bool Form1::askToKeepSession()

@@ -5,6 +5,7 @@
 // event to its handler, and applies what the training session answers to its panels and
 // its voice.
 
+#include "journal/answer_journal.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
@@ -38,10 +39,13 @@ struct Form1Services {
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
+    // Makes the answer journal kept in the score file's folder; none when null. Called when
+    // the journal is first needed, never at start-up.
+    std::function<std::unique_ptr<AnswerJournal>(const QString& folder)> openJournal;
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the score file
     // beside the program or in the data folder (ScoreFile::locate), message boxes over the
-    // window, RtMidi.
+    // window, RtMidi, the journal beside the score file.
     static Form1Services system();
 };
 
@@ -65,13 +69,18 @@ public:
 
     // The whole reaction to a piano key (0..47) pressed, with the mouse or through
     // pressInstrumentKey.
-    void HandleKey(int32_t key);
+    void HandleKey(int32_t key) { HandleKey(key, KeySource::Mouse); }
+    void HandleKey(int32_t key, KeySource source);
 
     // A key (0..47) played on an instrument: a MIDI keyboard, the microphone. It presses the
     // drawn key, except while a modal dialog is open or the help covers the piano: the mouse
     // cannot reach the keys then, and neither can an instrument. Such a key is dropped, not
     // kept for later.
-    void pressInstrumentKey(int32_t key);
+    void pressInstrumentKey(int32_t key, KeySource source);
+
+    // The answer journal, made when first asked for; null when the window keeps none. The
+    // Progrès window reads its figures from it.
+    ProgressSource* progressSource();
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
@@ -95,9 +104,11 @@ private:
     bool keysWithinReach() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
+    AnswerJournal* journal();
 
     Form1Services services_;
     MidiVoice voice_;
+    std::unique_ptr<AnswerJournal> journal_; // outlives the session that records into it
     TrainingSession session_;
     bool unloaded_ = false;
 };

@@ -32,7 +32,7 @@ build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 mkdir -p "$build/bench"
 log=$build/bench/last-run.log
 if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency bench_idle_probe \
-    bench_midi_latency >"$log" 2>&1; then
+    bench_midi_latency bench_journal >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
@@ -82,6 +82,7 @@ else
 fi
 
 run "-" "$bin/bench_draw"
+run "-" "$bin/bench_journal"
 for platform in "${platforms[@]}"; do
   if [ "$platform" = offscreen ]; then
     where=offscreen

@@ -62,6 +62,13 @@ QString spellingName(int position)
     return QString::fromUtf16(kOctave.at(static_cast<size_t>(position)).name);
 }
 
+int16_t spellingMidiNote(int spelling)
+{
+    const int octave = spelling / kSpellingsPerOctave;
+    const int semitone = kOctave.at(static_cast<size_t>(spelling % kSpellingsPerOctave)).semitone;
+    return static_cast<int16_t>(kLowestMidiNote + 12 * octave + semitone);
+}
+
 void BuildNoteTable(NoteTable& table, const StaffGeometry& g)
 {
     const int32_t hidden = roundToInt32(g.frameHeight);

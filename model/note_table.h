@@ -44,4 +44,7 @@ void BuildNoteTable(NoteTable& table, const StaffGeometry& geometry);
 // Name of position p (0..16) within an octave: "Do", "Do#", "Réb", ...
 QString spellingName(int position);
 
+// The MIDI note of spelling s (0..67), as the note table holds it; no geometry needed.
+int16_t spellingMidiNote(int spelling);
+
 } // namespace vonel

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev
   librtmidi-dev libjack-jackd2-dev
+  libsqlite3-dev
   libbenchmark-dev
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm

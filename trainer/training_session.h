@@ -3,7 +3,8 @@
 #pragma once
 // The training session: the mode, the next deadline, the training note's name shown or
 // asked, the offer to keep the scores, and the answer to a pressed key. No widgets: each
-// transition answers plain values and the window applies them to its controls and voice.
+// transition answers plain values and the window applies them to its controls and voice;
+// each note asked and each training go to a recorder as plain values too.
 
 #include "model/key_map.h"
 #include "model/mode.h"
@@ -11,6 +12,7 @@
 #include "trainer/note_draw.h"
 #include "trainer/random_source.h"
 #include "trainer/score_file.h"
+#include "trainer/training_record.h"
 
 #include <QLocale>
 #include <QString>
@@ -41,6 +43,10 @@ class TrainingSession {
 public:
     TrainingSession(ScoreFile scoreFile, std::unique_ptr<RandomSource> random, QLocale numberLocale);
 
+    // Where each ended note and each training go from now on; none when null. Not owned.
+    void setRecorder(TrainingRecorder* recorder) { recorder_ = recorder; }
+    TrainingRecorder* recorder() const { return recorder_; }
+
     // Builds the note table and the key map from the geometry of the controls.
     void buildTables(const StaffGeometry& staff, const KeyboardGeometry& keyboard);
 
@@ -50,20 +56,23 @@ public:
     // Start: reloads the scores, then trains with the deadline one rhythm period from `now`.
     // When the scores cannot be read nothing else changes and `error` says why.
     bool start(double now, int rhythmSeconds, QString* error);
-    void pause();
-    // Stop: back to discovery with the name hidden. True when the scores are to be offered
-    // for keeping; the offer is made once.
-    bool stop();
+    // Pause at `now`: the note asked stays asked, its time stands still until Start.
+    void pause(double now);
+    // Stop at `now`: back to discovery with the name hidden. True when the scores are to be
+    // offered for keeping; the offer is made once.
+    bool stop(double now);
     // After a Yes to Stop's offer: writes the scores. On failure the offer stands again, so
     // that closing the window asks once more.
     bool keepScores(QString* error);
+    // The answer to Stop's offer, for the record of the training (told once per training).
+    void offerAnswered(bool kept);
 
     // A timer tick at `now`, the rhythm read at this moment: reveals a missed name for two
     // seconds counted from the deadline, or draws the next note, and counts down.
     TickAnswer tick(double now, int rhythmSeconds);
 
-    // The key `key` (0..47) pressed, from the mouse or any other keyboard.
-    KeyAnswer pressKey(int32_t key);
+    // The key `key` (0..47) pressed at `now`, from the mouse or any other keyboard.
+    KeyAnswer pressKey(int32_t key, double now, KeySource source = KeySource::Mouse);
 
     // The text of the countdown at `now`.
     QString countdown(double now) const;
@@ -78,6 +87,20 @@ public:
     const ScoreFile& scoreFile() const { return scoreFile_; }
 
 private:
+    // The note on the staff while it is asked: from its draw to its end.
+    struct AskedNote {
+        double shownAt = 0;       // local days
+        qint64 shownUtcMs = 0;
+        int32_t spelling = 0;
+        int rhythmSeconds = 0;
+        std::vector<int32_t> wrongKeys;
+        std::optional<KeySource> lastSource;
+        double pausedDays = 0;    // time spent paused while it was asked
+        std::optional<double> pausedAt;
+    };
+    void endAsked(AnswerEnding ending, double now);
+    void stopPractising(double now);
+
     ScoreFile scoreFile_;
     std::unique_ptr<RandomSource> random_;
     QLocale numberLocale_;
@@ -88,6 +111,13 @@ private:
     bool askToSave_ = false;
     bool nameRevealed_ = false; // the training note's name on the staff
     double nextChange_ = 0;
+
+    TrainingRecorder* recorder_ = nullptr;
+    std::optional<AskedNote> asked_;
+    bool training_ = false;         // from Start in discovery to Stop
+    bool offerPending_ = false;     // Stop made its offer; the answer is not known yet
+    double practisedDays_ = 0;      // time in training of this training, pauses left out
+    std::optional<double> practisingSince_;
 };
 
 } // namespace vonel

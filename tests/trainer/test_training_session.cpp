@@ -210,7 +210,7 @@ void TestTrainingSession::rightKeyInTime()
     const int asked = tickAfter(2).spelling;
     const NoteSpelling s = session_->noteTable()[size_t(asked)];
 
-    const KeyAnswer answer = session_->pressKey(s.Key);
+    const KeyAnswer answer = session_->pressKey(s.Key, clock_.days);
     QCOMPARE(answer.revealed.value_or(-1), asked);
     QCOMPARE(int(answer.sound.value_or(-1)), int(s.MidiNote));
     QVERIFY(!answer.shown);
@@ -231,10 +231,10 @@ void TestTrainingSession::rightKeyInTime()
 void TestTrainingSession::rightKeyTwiceRewardsOnce()
 {
     QVERIFY(start());
-    const KeyAnswer first = session_->pressKey(0);
+    const KeyAnswer first = session_->pressKey(0, clock_.days);
     QCOMPARE(first.revealed.value_or(-1), 0);
     QCOMPARE(int(first.sound.value_or(-1)), 36);
-    QVERIFY(answersNothing(session_->pressKey(0)));
+    QVERIFY(answersNothing(session_->pressKey(0, clock_.days)));
     QCOMPARE(session_->noteTable()[0].Score, 20);
 }
 
@@ -242,14 +242,14 @@ void TestTrainingSession::rightKeyDuringRevealBringsNothing()
 {
     QVERIFY(start());
     QCOMPARE(tickAfter(5.05).change, Change::RevealName);
-    QVERIFY(answersNothing(session_->pressKey(0)));
+    QVERIFY(answersNothing(session_->pressKey(0, clock_.days)));
     QCOMPARE(session_->noteTable()[0].Score, 0);
 }
 
 void TestTrainingSession::enharmonicSpellingSharesItsKey()
 {
     showSpelling(2); // "Réb" shares its key with "Do#"
-    const KeyAnswer answer = session_->pressKey(1);
+    const KeyAnswer answer = session_->pressKey(1, clock_.days);
     QCOMPARE(answer.revealed.value_or(-1), 2);
     QCOMPARE(session_->noteTable()[2].Name, QStringLiteral("Réb"));
     QCOMPARE(session_->noteTable()[2].Score, 20);
@@ -272,8 +272,8 @@ void TestTrainingSession::keysThatOnlyClearNames()
     QFETCH(int, key);
     QVERIFY(start()); // the lowest Do is asked
     if (paused)
-        session_->pause();
-    QVERIFY(answersNothing(session_->pressKey(key)));
+        session_->pause(clock_.days);
+    QVERIFY(answersNothing(session_->pressKey(key, clock_.days)));
     QVERIFY(!session_->nameRevealed());
     for (const NoteSpelling& s : session_->noteTable())
         QCOMPARE(s.Score, 0);
@@ -297,7 +297,7 @@ void TestTrainingSession::reward()
     QVERIFY(start()); // reads the file again
     QCOMPARE(session_->noteDraw().ScoreLimit(), 14706);
     QCOMPARE(session_->noteTable()[0].Score, before);
-    QVERIFY(session_->pressKey(0).revealed);
+    QVERIFY(session_->pressKey(0, clock_.days).revealed);
     QCOMPARE(session_->noteTable()[0].Score, after);
 }
 
@@ -325,7 +325,7 @@ void TestTrainingSession::discovery()
     QFETCH(int, spelling);
     QFETCH(int, midiNote);
 
-    const KeyAnswer answer = session_->pressKey(key);
+    const KeyAnswer answer = session_->pressKey(key, clock_.days);
     QCOMPARE(answer.shown.value_or(-1), spelling);
     QCOMPARE(answer.keyNameLabel, label);
     QCOMPARE(session_->noteTable()[size_t(spelling)].Name, name);
@@ -337,10 +337,10 @@ void TestTrainingSession::discovery()
 
 void TestTrainingSession::keysOutsideTheKeyboardAnswerNothing()
 {
-    QVERIFY(answersNothing(session_->pressKey(-1)));
-    QVERIFY(answersNothing(session_->pressKey(kKeyCount)));
+    QVERIFY(answersNothing(session_->pressKey(-1, clock_.days)));
+    QVERIFY(answersNothing(session_->pressKey(kKeyCount, clock_.days)));
     QVERIFY(start());
-    QVERIFY(answersNothing(session_->pressKey(kKeyCount)));
+    QVERIFY(answersNothing(session_->pressKey(kKeyCount, clock_.days)));
     QVERIFY(!session_->nameRevealed());
 }
 
@@ -350,7 +350,7 @@ void TestTrainingSession::pauseThenStartKeepsTheNoteAndDropsUnsavedScores()
     tickAfter(5.05);
     *randoms_ = {0.3};
     const int found = tickAfter(2).spelling;
-    QVERIFY(session_->pressKey(session_->noteTable()[size_t(found)].Key).revealed); // not saved
+    QVERIFY(session_->pressKey(session_->noteTable()[size_t(found)].Key, clock_.days).revealed); // not saved
     QCOMPARE(session_->noteTable()[size_t(found)].Score, 20);
     *randoms_ = {0.7, 0.2};
     const TickAnswer next = tickAfter(5.05);
@@ -358,7 +358,7 @@ void TestTrainingSession::pauseThenStartKeepsTheNoteAndDropsUnsavedScores()
     const int asked = next.spelling;
 
     tickAfter(1);
-    session_->pause();
+    session_->pause(clock_.days);
     QCOMPARE(session_->mode(), Mode::Paused);
     const TickAnswer paused = tickAfter(30); // a long pause: nothing moves, no countdown
     QCOMPARE(paused.change, Change::None);
@@ -379,7 +379,7 @@ void TestTrainingSession::stopHidesTheNameForTheNextSession()
     QVERIFY(start());
     tickAfter(5.05);
     QVERIFY(session_->nameRevealed());
-    session_->stop();
+    session_->stop(clock_.days);
     QCOMPARE(session_->mode(), Mode::Discovery);
     QVERIFY(!session_->nameRevealed());
     QCOMPARE(session_->tick(clock_.days + 1, 5).change, Change::None);
@@ -414,9 +414,9 @@ void TestTrainingSession::stopOffersTheScoresOnce()
             QVERIFY(start());
             started = true;
         } else if (step == u'P') {
-            session_->pause();
+            session_->pause(clock_.days);
         } else {
-            actual += session_->stop() ? u'1' : u'0';
+            actual += session_->stop(clock_.days) ? u'1' : u'0';
             started = false;
         }
         QCOMPARE(session_->askToSave(), started);
@@ -428,8 +428,8 @@ void TestTrainingSession::keepScoresWritesThem()
 {
     QCOMPARE(readBytes(scorePath()), zeroFile());
     QVERIFY(start());
-    QVERIFY(session_->pressKey(0).revealed);
-    QVERIFY(session_->stop());
+    QVERIFY(session_->pressKey(0, clock_.days).revealed);
+    QVERIFY(session_->stop(clock_.days));
     QString error;
     QVERIFY2(session_->keepScores(&error), qPrintable(error));
     QCOMPARE(readBytes(scorePath()), QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
@@ -443,8 +443,8 @@ void TestTrainingSession::failedKeepOffersAgain()
     session_ = std::make_unique<TrainingSession>(ScoreFile(path), std::make_unique<testing::ScriptedRandom>(randoms_), QLocale::c());
     session_->buildTables(laidOutStaff(), laidOutKeyboard());
     QVERIFY(start());
-    QVERIFY(session_->pressKey(0).revealed);
-    QVERIFY(session_->stop());
+    QVERIFY(session_->pressKey(0, clock_.days).revealed);
+    QVERIFY(session_->stop(clock_.days));
 
     folder.reset(); // the folder is gone: the save cannot be written
     QString error;
@@ -453,7 +453,7 @@ void TestTrainingSession::failedKeepOffersAgain()
     QVERIFY(session_->askToSave());
 
     QVERIFY(QDir().mkpath(path));
-    QVERIFY(session_->stop()); // closing the window offers them again
+    QVERIFY(session_->stop(clock_.days)); // closing the window offers them again
     QVERIFY(session_->keepScores(&error));
     QCOMPARE(readBytes(QDir(path).filePath(QStringLiteral("Vonel.ini"))),
              QByteArray("20\r\n") + QByteArray("0\r\n").repeated(67));
