@@ -4,7 +4,9 @@
 
 #include "app/ignore_wheel.h"
 #include "app/layout.h"
+#include "app/window_menu.h"
 #include "help/help_document.h"
+#include "progress/progress_window.h"
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
@@ -163,6 +165,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
 
+    menu_ = new WindowMenu(*this, *Image4);
+    menu_->addItem(QStringLiteral("Progrès…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { showProgress(); });
+
     Form_Load();
 
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
@@ -175,6 +180,19 @@ Form1::~Form1()
 {
     if (services_.midiInput)
         services_.midiInput->stop(); // no key may reach a window being taken down
+}
+
+void Form1::showProgress()
+{
+    if (!progressWindow_) {
+        ProgressSource* source = services_.progressSource ? services_.progressSource() : nullptr;
+        progressWindow_ = new ProgressWindow(source, ProgressWindowServices::system(), this);
+    }
+    progressWindow_->setNoteTable(session_.noteTable());
+    progressWindow_->refresh();
+    progressWindow_->show();
+    progressWindow_->raise();
+    progressWindow_->activateWindow();
 }
 
 void Form1::buildStaffPanel()

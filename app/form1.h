@@ -6,6 +6,7 @@
 // its voice.
 
 #include "controls/controls.h"
+#include "journal/progress_figures.h"
 #include "model/key_map.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
@@ -31,6 +32,9 @@ class QTimer;
 
 namespace vonel {
 
+class ProgressWindow;
+class WindowMenu;
+
 // What the window takes from the outside world; tests give it fakes.
 struct Form1Services {
     std::unique_ptr<MidiOutput> midi;
@@ -42,6 +46,9 @@ struct Form1Services {
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
+    // The answer journal the Progrès window reads, opened on its first use; null when it
+    // cannot be (the window then says so). Not owned.
+    std::function<ProgressSource*()> progressSource;
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
     // folder, message boxes over the window, RtMidi.
@@ -68,6 +75,10 @@ public:
 
     // The whole reaction to a piano key (0..47) pressed with the mouse or on a MIDI keyboard.
     void HandleKey(int32_t key);
+
+    // Opens the Progrès window (made on the first request, then reused) on the current
+    // figures and scores.
+    void showProgress();
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
@@ -114,6 +125,8 @@ private:
     void reportScoreError(const QString& message);
 
     Form1Services services_;
+    WindowMenu* menu_ = nullptr;
+    ProgressWindow* progressWindow_ = nullptr; // none until first asked for
     MidiVoice voice_;
     TrainingSession session_;
     bool unloaded_ = false;

@@ -46,7 +46,12 @@ QList<QCommandLineOption> qtOwnOptions()
 
 CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QString& standardError)
 {
-    return CommandLineAnswer{false, exitCode, standardOutput, standardError};
+    CommandLineAnswer answer;
+    answer.opensWindow = false;
+    answer.exitCode = exitCode;
+    answer.standardOutput = standardOutput;
+    answer.standardError = standardError;
+    return answer;
 }
 
 } // namespace
@@ -60,6 +65,9 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption progress(QStringLiteral("progress"),
+                                      QStringLiteral("Open the Progrès window as well: how well each note is read."));
+    parser.addOption(progress);
     parser.addOptions(qtOwnOptions());
 
     const QString programName = arguments.isEmpty() ? QStringLiteral("vonel")
@@ -81,7 +89,9 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
                               + QCoreApplication::applicationVersion() + u'\n', QString());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         return endWith(0, helpText, QString());
-    return CommandLineAnswer{};
+    CommandLineAnswer answer;
+    answer.opensProgress = parser.isSet(progress);
+    return answer;
 }
 
 void prepareApplication(QApplication& app, QTranslator& qtTranslations)
@@ -97,6 +107,14 @@ void centreOnScreen(QWidget& window)
 {
     if (const QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+void showWindows(Form1& form, const CommandLineAnswer& answer)
+{
+    centreOnScreen(form);
+    form.show();
+    if (answer.opensProgress)
+        form.showProgress();
 }
 
 void unloadWithTheApplication(QApplication& app, Form1& form)
