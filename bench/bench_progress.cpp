@@ -48,6 +48,7 @@ struct Case {
 struct Measured {
     double firstMs = 0;
     std::vector<double> warmMs;
+    std::vector<double> builtMs; // the window built and filled, before it is shown
     std::vector<double> queryMs;
 };
 
@@ -67,6 +68,8 @@ void measure(vonel::ProgressSource& source, const vonel::NoteTable& table, const
         auto* window = new vonel::ProgressWindow(&source, services);
         window->setNoteTable(table);
         window->refresh();
+        if (run > 0)
+            measured.builtMs.push_back(msSince(start));
         window->show();
         vonel::bench::whenPaintedAndIdle(window, [start, window, run, &measured, next] {
             const double ms = msSince(start);
@@ -114,17 +117,39 @@ int main(int argc, char* argv[])
         sources.push_back(std::make_unique<vonel::bench::GeneratedSource>(journal));
     }
 
+    // A bare window of the Progrès window's size, shown and painted the same way: what the
+    // window system takes whatever the window holds.
+    auto bareMs = std::make_shared<std::vector<double>>();
+    auto bare = std::make_shared<std::function<void(int, std::function<void()>)>>();
+    *bare = [bareMs, bare, runs](int run, std::function<void()> then) {
+        if (run > runs) {
+            then();
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        auto* window = new QWidget;
+        window->resize(1000, 760);
+        window->show();
+        vonel::bench::whenPaintedAndIdle(window, [start, window, run, bareMs, bare, then] {
+            if (run > 0)
+                bareMs->push_back(msSince(start));
+            delete window;
+            QTimer::singleShot(20, [bare, run, then] { (*bare)(run + 1, then); });
+        });
+    };
+
     auto runCase = std::make_shared<std::function<void(size_t)>>();
     *runCase = [&, runCase](size_t i) {
         if (i == cases.size()) {
+            std::printf("a bare window of the same size: median %.1f ms\n", median(*bareMs));
             for (size_t k = 0; k < cases.size(); ++k) {
                 const Measured& m = (*results)[k];
                 const double warm = median(m.warmMs);
                 const double query = median(m.queryMs);
                 const double own = warm - query;
                 std::printf("%d answers: first %.1f ms, then median %.1f ms over %zu runs (source's query %.1f ms, "
-                            "the window's own %.1f ms)\n",
-                            cases[k].answers, m.firstMs, warm, m.warmMs.size(), query, own);
+                            "the window's own %.1f ms, of which %.1f ms building and filling it)\n",
+                            cases[k].answers, m.firstMs, warm, m.warmMs.size(), query, own, median(m.builtMs) - query);
                 printRow(format("Progrès window painted, %d answers (window's own share)", cases[k].answers),
                          format("%.1f ms (first %.1f ms; %.1f ms with the stand-in query)", own, m.firstMs - query, warm),
                          format("<= %.0f ms", cases[k].goalMs), verdict(warm <= cases[k].goalMs));
@@ -134,6 +159,6 @@ int main(int argc, char* argv[])
         }
         measure(*sources[i], tables[i], now, runs, (*results)[i], [runCase, i] { (*runCase)(i + 1); });
     };
-    vonel::bench::whenPaintedAndIdle(&standIn, [runCase] { (*runCase)(0); });
+    vonel::bench::whenPaintedAndIdle(&standIn, [runCase, bare] { (*bare)(0, [runCase] { (*runCase)(0); }); });
     return QApplication::exec();
 }

@@ -68,11 +68,12 @@ GeneratedJournal generateJournal(int count, int days, const QDate& lastDay)
                 if (difficulty(spelling) > 0.4 && uniform(random) < 0.4)
                     spelling = static_cast<int>(uniform(random) * kSpellingCount);
                 answer.spelling = spelling;
-                const double skill = 0.55 + 0.4 * progress;
-                answer.found = uniform(random) < std::clamp(skill - difficulty(spelling) * 0.6, 0.05, 0.99);
+                const double skill = 0.78 + 0.2 * progress;
+                answer.found = uniform(random) < std::clamp(skill - difficulty(spelling) * 0.45, 0.05, 0.99);
                 answer.timeMs = static_cast<int>(
-                    std::min(4900.0, 1000 * seconds(random) * (1.0 + difficulty(spelling)) * (1.3 - 0.5 * progress)));
+                    std::min(4900.0, 1000 * seconds(random) * (0.6 + 1.6 * difficulty(spelling)) * (1.2 - 0.5 * progress)));
                 answer.shownMs = at;
+                answer.day = day;
                 at += 5000;
                 journal.answers.push_back(answer);
             }
@@ -114,7 +115,7 @@ ProgressFigures GeneratedSource::figures(const ProgressQuery& query)
             continue;
         if (onlySession >= 0 && answer.session != onlySession)
             continue;
-        const QDate day = QDateTime::fromMSecsSinceEpoch(answer.shownMs).date();
+        const QDate day = answer.day;
         if (from && day < *from)
             continue;
         SpellingFigures& s = figures.spellings[static_cast<size_t>(answer.spelling)];

@@ -15,6 +15,7 @@ namespace vonel::bench {
 
 struct GeneratedAnswer {
     qint64 shownMs = 0;     // UTC, ms since the epoch
+    QDate day;              // local date it was shown on
     int spelling = 0;
     bool found = false;
     int timeMs = 0;         // to find it, when found

@@ -124,7 +124,7 @@ QVariant DayTableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
-    case Day: return locale_.toString(d.day, QStringLiteral("dddd d MMMM yyyy"));
+    case Day: return locale_.toString(d.day, QStringLiteral("ddd d MMM yyyy"));
     case Asked: return locale_.toString(d.asked);
     case Share: return percentText(d.found, d.asked, locale_);
     case Median: return medianText(d.medianFoundMs, locale_);
@@ -139,7 +139,7 @@ QVariant DayTableModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case Day: return QStringLiteral("Jour");
-    case Asked: return QStringLiteral("Notes demandées");
+    case Asked: return QStringLiteral("Demandées");
     case Share: return QStringLiteral("Part trouvée");
     case Median: return QStringLiteral("Temps médian");
     case Minutes: return QStringLiteral("Minutes");
