@@ -150,9 +150,11 @@ int main(int argc, char* argv[])
                 std::printf("%d answers: first %.1f ms, then median %.1f ms over %zu runs (source's query %.1f ms, "
                             "the window's own %.1f ms, of which %.1f ms building and filling it)\n",
                             cases[k].answers, m.firstMs, warm, m.warmMs.size(), query, own, median(m.builtMs) - query);
-                printRow(format("Progrès window painted, %d answers (window's own share)", cases[k].answers),
-                         format("%.1f ms (first %.1f ms; %.1f ms with the stand-in query)", own, m.firstMs - query, warm),
-                         format("<= %.0f ms", cases[k].goalMs), verdict(warm <= cases[k].goalMs));
+                // The program makes the window once and then shows it again: the first opening is
+                // the one that counts.
+                printRow(format("Progrès window, request to painted, %d answers: first / again", cases[k].answers),
+                         format("%.1f / %.1f ms (stand-in query %.1f ms)", m.firstMs, warm, query),
+                         format("<= %.0f ms", cases[k].goalMs), verdict(m.firstMs <= cases[k].goalMs));
             }
             QCoreApplication::quit();
             return;

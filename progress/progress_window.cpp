@@ -319,8 +319,8 @@ QWidget* ProgressWindow::buildTables()
     right->addWidget(heading(QStringLiteral("Par jour"), page));
     dayTable_ = table(dayModel_, QStringLiteral("dayTable"), QStringLiteral("Chiffres par jour"));
     right->addWidget(dayTable_);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
 
     connect(spellingTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
