@@ -264,13 +264,17 @@ void GrandStaffView::mouseMoveEvent(QMouseEvent* event)
     if (spelling != hovered_) {
         hovered_ = spelling;
         update();
+        emit spellingHovered(spelling);
     }
 }
 
 void GrandStaffView::leaveEvent(QEvent*)
 {
-    hovered_ = -1;
-    update();
+    if (hovered_ != -1) {
+        hovered_ = -1;
+        update();
+        emit spellingHovered(-1);
+    }
 }
 
 void GrandStaffView::mousePressEvent(QMouseEvent* event)

@@ -34,6 +34,7 @@ public:
 
 signals:
     void spellingSelected(int spelling);
+    void spellingHovered(int spelling); // -1 when the pointer leaves the notes
 
 protected:
     bool event(QEvent* event) override;

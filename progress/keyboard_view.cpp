@@ -212,4 +212,21 @@ void KeyboardView::mousePressEvent(QMouseEvent* event)
     }
 }
 
+void KeyboardView::mouseMoveEvent(QMouseEvent* event)
+{
+    const int spelling = spellingAt(event->position());
+    if (spelling != hovered_) {
+        hovered_ = spelling;
+        emit spellingHovered(spelling);
+    }
+}
+
+void KeyboardView::leaveEvent(QEvent*)
+{
+    if (hovered_ != -1) {
+        hovered_ = -1;
+        emit spellingHovered(-1);
+    }
+}
+
 } // namespace vonel

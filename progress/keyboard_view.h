@@ -33,11 +33,14 @@ public:
 
 signals:
     void spellingSelected(int spelling);
+    void spellingHovered(int spelling); // -1 when the pointer leaves the keys
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QRectF keyRect(int key) const;
@@ -46,6 +49,7 @@ private:
     std::array<std::vector<int>, 48> spellingsOfKey_{}; // sharp first, then flat
     std::array<SpellingFigures, kSpellingCount> figures_{};
     int selected_ = -1;
+    int hovered_ = -1;
 };
 
 } // namespace vonel

@@ -260,6 +260,9 @@ QWidget* ProgressWindow::buildOverview()
     layout->addWidget(detail_);
     connect(staff_, &GrandStaffView::spellingSelected, this, &ProgressWindow::select);
     connect(keyboard_, &KeyboardView::spellingSelected, this, &ProgressWindow::select);
+    const auto hovered = [this](int spelling) { describe(spelling >= 0 ? spelling : staff_->selected()); };
+    connect(staff_, &GrandStaffView::spellingHovered, this, hovered);
+    connect(keyboard_, &KeyboardView::spellingHovered, this, hovered);
 
     auto* lower = new QHBoxLayout;
     lower->setSpacing(24);
@@ -381,15 +384,22 @@ void ProgressWindow::select(int spelling)
 {
     staff_->setSelected(spelling);
     keyboard_->setSelected(spelling);
+    describe(spelling);
+    if (spelling < 0)
+        return;
+    const int row = spellingModel_->rowOf(spelling);
+    if (row >= 0 && spellingTable_->currentIndex().row() != row)
+        spellingTable_->setCurrentIndex(spellingModel_->index(row, 0));
+}
+
+void ProgressWindow::describe(int spelling)
+{
     if (spelling < 0) {
         detail_->setText(QStringLiteral("Survolez ou cliquez une note de la portée ou du clavier pour lire ses chiffres."));
         return;
     }
     const SpellingFigures& f = figures_.spellings[static_cast<size_t>(spelling)];
     detail_->setText(spellingInWords(spelling) + QStringLiteral(" : ") + figuresInWords(f, locale_));
-    const int row = spellingModel_->rowOf(spelling);
-    if (row >= 0 && spellingTable_->currentIndex().row() != row)
-        spellingTable_->setCurrentIndex(spellingModel_->index(row, 0));
 }
 
 void ProgressWindow::exportAnswers()

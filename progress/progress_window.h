@@ -59,6 +59,8 @@ private:
     QWidget* buildOverview();
     QWidget* buildTables();
     void select(int spelling);
+    // The line under the keyboard: the note under the pointer, else the one selected.
+    void describe(int spelling);
 
     ProgressSource* source_;
     ProgressWindowServices services_;

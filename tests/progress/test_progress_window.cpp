@@ -64,6 +64,7 @@ private slots:
     void notesAreColouredAndNamed();
     void blackKeySplitsBetweenItsSpellings();
     void weakestAndNextAskedInWords();
+    void hoverAndSelectionNameTheNoteUnderTheKeyboard();
     void tableHasOneRowPerSpellingAsked();
     void periodAndSwitchMakeTheQuery_data();
     void periodAndSwitchMakeTheQuery();
@@ -251,6 +252,26 @@ void TestProgressWindow::weakestAndNextAskedInWords()
     QVERIFY(!weakest.contains(QStringLiteral("Do (clé de fa")));
     const QString next = child<QLabel>("nextAsked")->text();
     QVERIFY2(next.startsWith(QStringLiteral("• Sol# (clé de fa, 2e octave) : 37,4\u00a0% des tirages")), qPrintable(next));
+}
+
+void TestProgressWindow::hoverAndSelectionNameTheNoteUnderTheKeyboard()
+{
+    open(&source_);
+    auto* staff = child<GrandStaffView>("staff");
+    auto* detail = child<QLabel>("detail");
+    const QString hint = detail->text();
+    QTest::mouseClick(staff, Qt::LeftButton, {}, staff->headCentre(0).toPoint());
+    QCOMPARE(staff->selected(), 0);
+    QCOMPARE(detail->text(), QStringLiteral("Do (clé de fa, 1re octave) : 10 trouvées sur 10, 1,2\u00a0s"));
+
+    QMouseEvent over(QEvent::MouseMove, staff->headCentre(28), staff->mapToGlobal(staff->headCentre(28)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(staff, &over);
+    QCOMPARE(detail->text(), QStringLiteral("Sol# (clé de fa, 2e octave) : 4 trouvées sur 11, 3,8\u00a0s"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(staff, &leave);
+    QVERIFY(detail->text().startsWith(QStringLiteral("Do (clé de fa, 1re octave)")));
+    QVERIFY(detail->text() != hint);
 }
 
 void TestProgressWindow::tableHasOneRowPerSpellingAsked()
