@@ -361,6 +361,8 @@ void ProgressWindow::refresh()
     problem_->setVisible(!problem.isEmpty());
 
     if (figures_.empty()) {
+        // Without a journal, starting a training would record nothing: the line above says why.
+        emptyNotice_->setText(source_ ? kEmptyText : QString());
         pages_->setCurrentWidget(emptyNotice_);
         return;
     }

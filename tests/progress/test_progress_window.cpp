@@ -168,7 +168,9 @@ void TestProgressWindow::opensWithoutAJournal()
     auto* problem = child<QLabel>("problem");
     QVERIFY(problem->isVisible());
     QVERIFY(problem->text().contains(QStringLiteral("ne peut pas être lu")));
-    QVERIFY(child<QLabel>("emptyNotice")->isVisible());
+    // Nothing invites to train for figures that would not be kept.
+    QVERIFY(!child<QLabel>("emptyNotice")->text().contains(QStringLiteral("Départ")));
+    QVERIFY(!child<GrandStaffView>("staff")->isVisible());
     QVERIFY(!child<QPushButton>("export")->isEnabled());
 }
 
