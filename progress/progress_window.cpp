@@ -137,7 +137,7 @@ QString bulleted(const QStringList& lines)
 QString defaultExportPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("vonel-reponses.csv"));
 }
@@ -149,11 +149,12 @@ ProgressWindowServices ProgressWindowServices::system()
     ProgressWindowServices services;
     services.now = [] { return QDateTime::currentDateTime(); };
     services.chooseExportPath = [](QWidget* parent) {
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Exporter les réponses"), defaultExportPath(),
-                                                    QStringLiteral("Fichiers CSV (*.csv)"));
-        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
-            path += QStringLiteral(".csv");
-        return path;
+        QFileDialog dialog(parent, QStringLiteral("Exporter les réponses"), defaultExportPath(),
+                           QStringLiteral("Fichiers CSV (*.csv)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A name typed without ".csv" gets it before the dialog asks about replacing a file.
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     services.reportExportError = [](QWidget* parent, const QString& message) {
         QMessageBox::warning(parent, QStringLiteral("Vonel — Progrès"), message);
