@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/progress_window.h"
 
+#include "progress/colour_legend.h"
 #include "progress/figures_table_model.h"
 #include "progress/grand_staff_view.h"
 #include "progress/keyboard_view.h"
 #include "progress/progress_words.h"
-#include "progress/reading_level.h"
 #include "progress/trend_view.h"
 
 #include <QCheckBox>
@@ -16,10 +16,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
@@ -48,63 +46,6 @@ const std::array<std::pair<ProgressPeriod, const char*>, 4> kPeriods{{
 const QString kEmptyText = QStringLiteral(
     "Aucune réponse enregistrée pour cette période.\n"
     "Appuyez sur « Départ » dans la fenêtre principale pour commencer un entraînement.");
-
-// The colour scale under the staff: what red, green and grey mean.
-class ColourLegend final : public QWidget {
-    static constexpr int kBarWidth = 110;
-    static constexpr int kSpacing = 6 + 6 + 26 + 14 + 2;
-    inline static const QString kLow = QStringLiteral("à revoir");
-    inline static const QString kHigh = QStringLiteral("lue vite et sûrement");
-    inline static const QString kNever = QStringLiteral("jamais demandée");
-
-public:
-    explicit ColourLegend(QWidget* parent) : QWidget(parent)
-    {
-        setAccessibleName(QStringLiteral("Légende des couleurs : rouge, note à revoir ; vert, note lue vite et "
-                                         "sûrement ; gris, note jamais demandée."));
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return QSize(metrics.horizontalAdvance(kLow) + kBarWidth + metrics.horizontalAdvance(kHigh)
-                         + metrics.horizontalAdvance(kNever) + kSpacing,
-                     std::max(18, metrics.height()));
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QFontMetrics metrics(font());
-        const QString low = kLow;
-        const QString high = kHigh;
-        const QString never = kNever;
-        const double barWidth = kBarWidth;
-        const double y = (height() - 10) / 2.0;
-        double x = width() - sizeHint().width();
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(x, 0, metrics.horizontalAdvance(low), height()), Qt::AlignVCenter, low);
-        x += metrics.horizontalAdvance(low) + 6;
-        QLinearGradient gradient(x, 0, x + barWidth, 0);
-        for (double t = 0; t <= 1.0001; t += 0.125)
-            gradient.setColorAt(t, readingColour(t));
-        p.setPen(Qt::NoPen);
-        p.setBrush(gradient);
-        p.drawRoundedRect(QRectF(x, y, barWidth, 10), 3, 3);
-        x += barWidth + 6;
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(x, 0, metrics.horizontalAdvance(high), height()), Qt::AlignVCenter, high);
-        x += metrics.horizontalAdvance(high) + 26;
-        p.setPen(Qt::NoPen);
-        p.setBrush(neverAskedColour());
-        p.drawEllipse(QPointF(x + 5, height() / 2.0), 5, 5);
-        x += 14;
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(x, 0, metrics.horizontalAdvance(never) + 2, height()), Qt::AlignVCenter, never);
-    }
-};
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
