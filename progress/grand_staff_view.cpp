@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vonel {
@@ -38,11 +39,12 @@ constexpr double kClefArea = 52;
 constexpr double kHeadWidth = kGap * 1.4;
 constexpr double kHeadHeight = kGap - 1;
 constexpr double kMarginTop = 6;
-// From the treble staff's bottom line: up to the highest head (step 11), down through the
-// staves (four line spaces between them) to the lowest head (step -4).
-constexpr double kTrebleBottom = kMarginTop + (11 + 1) * kHalf + 8 * kHalf;
+// Room above the treble staff's bottom line for the highest flat's stem (step 10) and the
+// highest head (step 11); four line spaces between the staves, as in the main window; room
+// below the bass staff for the lowest sharp (step -4).
+constexpr double kTrebleBottom = kMarginTop + std::max(12 * kHalf, 10 * kHalf + 1.8 * kGap);
 constexpr double kBassBottom = kTrebleBottom + 4 * kGap + 8 * kHalf;
-constexpr double kHeight = kBassBottom + 5 * kHalf + 6;
+constexpr double kHeight = kBassBottom + 4 * kHalf + 1.3 * kGap + 4;
 
 const QColor kInk(0x22, 0x22, 0x22);
 const QColor kLine(0x55, 0x55, 0x55);

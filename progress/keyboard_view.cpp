@@ -55,9 +55,9 @@ void KeyboardView::setNoteTable(const NoteTable& table)
         spellings.clear();
     // Table order puts a black key's sharp before its flat.
     for (int i = 0; i < kSpellingCount; ++i) {
-        const int key = table[static_cast<size_t>(i)].Key;
-        if (key >= 0 && key < kKeys)
-            spellingsOfKey_[static_cast<size_t>(key)].push_back(i);
+        const int key = std::clamp(table[static_cast<size_t>(i)].Key, 0, kKeys - 1);
+        keyOf_[static_cast<size_t>(i)] = key;
+        spellingsOfKey_[static_cast<size_t>(key)].push_back(i);
     }
     update();
 }
@@ -134,7 +134,15 @@ void KeyboardView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor outline(0x70, 0x70, 0x70);
 
+    const auto markSelected = [&] {
+        p.setPen(QPen(QColor(0x3d, 0x7e, 0xdb), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(spellingArea(selected_).adjusted(1.5, 1.5, -1.5, -1.5));
+    };
     for (bool black : {false, true}) {
+        // A white key's mark goes under the black keys in front of it.
+        if (black && selected_ >= 0 && !isBlack(keyOf_[static_cast<size_t>(selected_)]))
+            markSelected();
         for (int key = 0; key < kKeys; ++key) {
             if (isBlack(key) != black)
                 continue;
@@ -168,11 +176,8 @@ void KeyboardView::paintEvent(QPaintEvent*)
         }
     }
 
-    if (selected_ >= 0) {
-        p.setPen(QPen(QColor(0x3d, 0x7e, 0xdb), 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(spellingArea(selected_).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
+    if (selected_ >= 0 && isBlack(keyOf_[static_cast<size_t>(selected_)]))
+        markSelected();
 
     // Where the two clefs meet: middle C.
     p.setPen(palette().color(QPalette::WindowText));

@@ -47,6 +47,7 @@ private:
 
     QLocale locale_;
     std::array<std::vector<int>, 48> spellingsOfKey_{}; // sharp first, then flat
+    std::array<int, kSpellingCount> keyOf_{};
     std::array<SpellingFigures, kSpellingCount> figures_{};
     int selected_ = -1;
     int hovered_ = -1;

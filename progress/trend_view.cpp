@@ -15,7 +15,7 @@ namespace vonel {
 
 namespace {
 
-constexpr int kRowHeight = 44;
+constexpr int kRowHeight = 38;
 constexpr int kRowGap = 8;
 constexpr int kTitleWidth = 178;
 constexpr int kValueWidth = 56;
@@ -93,7 +93,8 @@ void TrendView::paintEvent(QPaintEvent*)
          [&locale](double v) { return locale.toString(v, 'f', 1) + QStringLiteral("\u00a0s"); }, std::nullopt},
         {QStringLiteral("Minutes d'entraînement"), QColor(0x7a, 0x63, 0xa8), Mark::Bars,
          [](const DayFigures& d) { return std::optional<double>(d.minutesPractised); },
-         [&locale](double v) { return locale.toString(v, 'f', v < 10 ? 1 : 0); }, std::nullopt},
+         [&locale](double v) { return locale.toString(v, 'f', v < 10 ? 1 : 0) + QStringLiteral("\u00a0min"); },
+         std::nullopt},
     };
 
     const QDate first = days_.front().day;
