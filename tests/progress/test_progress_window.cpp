@@ -65,6 +65,7 @@ private slots:
     void blackKeySplitsBetweenItsSpellings();
     void weakestAndNextAskedInWords();
     void hoverAndSelectionNameTheNoteUnderTheKeyboard();
+    void arrowKeysWalkTheNotesForAScreenReader();
     void tableHasOneRowPerSpellingAsked();
     void periodAndSwitchMakeTheQuery_data();
     void periodAndSwitchMakeTheQuery();
@@ -274,6 +275,24 @@ void TestProgressWindow::hoverAndSelectionNameTheNoteUnderTheKeyboard()
     QApplication::sendEvent(staff, &leave);
     QVERIFY(detail->text().startsWith(QStringLiteral("Do (clé de fa, 1re octave)")));
     QVERIFY(detail->text() != hint);
+}
+
+void TestProgressWindow::arrowKeysWalkTheNotesForAScreenReader()
+{
+    open(&source_);
+    auto* staff = child<GrandStaffView>("staff");
+    QVERIFY(!staff->accessibleName().isEmpty());
+    staff->setFocus();
+    QTest::keyClick(staff, Qt::Key_End);
+    QCOMPARE(staff->selected(), 67);
+    QTest::keyClick(staff, Qt::Key_Home);
+    QTest::keyClick(staff, Qt::Key_Left); // stays on the first
+    QCOMPARE(staff->selected(), 0);
+    QTest::keyClick(staff, Qt::Key_Right);
+    QTest::keyClick(staff, Qt::Key_Right);
+    QCOMPARE(staff->selected(), 2);
+    QCOMPARE(staff->accessibleDescription(), QStringLiteral("Réb (clé de fa, 1re octave) ; Jamais demandée sur cette période"));
+    QCOMPARE(child<QLabel>("detail")->text(), QStringLiteral("Réb (clé de fa, 1re octave) : jamais demandée"));
 }
 
 void TestProgressWindow::tableHasOneRowPerSpellingAsked()
