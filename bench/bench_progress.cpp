@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +40,15 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The window's thread's own processor time: on a machine shared with other work, what the
+// window costs whatever else runs.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct Case {
     int answers;
     int days;
@@ -47,6 +57,8 @@ struct Case {
 
 struct Measured {
     double firstMs = 0;
+    double firstCpuMs = 0;
+    std::vector<double> warmCpuMs;
     std::vector<double> warmMs;
     std::vector<double> builtMs; // the window built and filled, before it is shown
     std::vector<double> queryMs;
@@ -65,15 +77,18 @@ void measure(vonel::ProgressSource& source, const vonel::NoteTable& table, const
         vonel::ProgressWindowServices services;
         services.now = [now] { return now; };
         const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuMs();
         auto* window = new vonel::ProgressWindow(&source, services);
         window->setNoteTable(table);
         window->refresh();
         if (run > 0)
             measured.builtMs.push_back(msSince(start));
         window->show();
-        vonel::bench::whenPaintedAndIdle(window, [start, window, run, &measured, next] {
+        vonel::bench::whenPaintedAndIdle(window, [start, cpuStart, window, run, &measured, next] {
             const double ms = msSince(start);
+            const double cpu = threadCpuMs() - cpuStart;
             run == 0 ? void(measured.firstMs = ms) : measured.warmMs.push_back(ms);
+            run == 0 ? void(measured.firstCpuMs = cpu) : measured.warmCpuMs.push_back(cpu);
             window->close();
             delete window;
             QTimer::singleShot(20, [next, run] { (*next)(run + 1); });
@@ -148,12 +163,15 @@ int main(int argc, char* argv[])
                 const double query = median(m.queryMs);
                 const double own = warm - query;
                 std::printf("%d answers: first %.1f ms, then median %.1f ms over %zu runs (source's query %.1f ms, "
-                            "the window's own %.1f ms, of which %.1f ms building and filling it)\n",
-                            cases[k].answers, m.firstMs, warm, m.warmMs.size(), query, own, median(m.builtMs) - query);
+                            "the window's own %.1f ms, of which %.1f ms building and filling it); processor time "
+                            "of the window's thread: first %.1f ms, then median %.1f ms\n",
+                            cases[k].answers, m.firstMs, warm, m.warmMs.size(), query, own, median(m.builtMs) - query,
+                            m.firstCpuMs, median(m.warmCpuMs));
                 // The program makes the window once and then shows it again: the first opening is
                 // the one that counts.
                 printRow(format("Progrès window, request to painted, %d answers: first / again", cases[k].answers),
-                         format("%.1f / %.1f ms (stand-in query %.1f ms)", m.firstMs, warm, query),
+                         format("%.1f / %.1f ms (processor %.1f / %.1f ms; stand-in query %.1f ms)", m.firstMs, warm,
+                                m.firstCpuMs, median(m.warmCpuMs), query),
                          format("<= %.0f ms", cases[k].goalMs), verdict(m.firstMs <= cases[k].goalMs));
             }
             QCoreApplication::quit();
