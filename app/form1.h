@@ -6,7 +6,6 @@
 // its voice.
 
 #include "controls/controls.h"
-#include "journal/progress_figures.h"
 #include "model/key_map.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
@@ -32,6 +31,7 @@ class QTimer;
 
 namespace vonel {
 
+class ProgressSource;
 class ProgressWindow;
 class WindowMenu;
 
@@ -125,7 +125,7 @@ private:
     void reportScoreError(const QString& message);
 
     Form1Services services_;
-    WindowMenu* menu_ = nullptr;
+    WindowMenu* menu_ = nullptr; // a right-click outside the keyboard
     ProgressWindow* progressWindow_ = nullptr; // none until first asked for
     MidiVoice voice_;
     TrainingSession session_;
