@@ -43,9 +43,11 @@ const std::array<std::pair<ProgressPeriod, const char*>, 4> kPeriods{{
     {ProgressPeriod::Everything, "Tout"},
 }};
 
-const QString kEmptyText = QStringLiteral(
-    "Aucune réponse enregistrée pour cette période.\n"
-    "Appuyez sur « Départ » dans la fenêtre principale pour commencer un entraînement.");
+QString emptyText()
+{
+    return QStringLiteral("Aucune réponse enregistrée pour cette période.\n"
+                          "Appuyez sur « Départ » dans la fenêtre principale pour commencer un entraînement.");
+}
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -152,7 +154,7 @@ void ProgressWindow::buildControls()
     layout->addWidget(problem_);
 
     pages_ = new QStackedWidget(this);
-    emptyNotice_ = new QLabel(kEmptyText, pages_);
+    emptyNotice_ = new QLabel(emptyText(), pages_);
     emptyNotice_->setObjectName(QStringLiteral("emptyNotice"));
     emptyNotice_->setAlignment(Qt::AlignCenter);
     emptyNotice_->setWordWrap(true);
@@ -304,7 +306,7 @@ void ProgressWindow::refresh()
 
     if (figures_.empty()) {
         // Without a journal, starting a training would record nothing: the line above says why.
-        emptyNotice_->setText(source_ ? kEmptyText : QString());
+        emptyNotice_->setText(source_ ? emptyText() : QString());
         pages_->setCurrentWidget(emptyNotice_);
         return;
     }
