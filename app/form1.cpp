@@ -7,7 +7,9 @@
 #include "app/layout.h"
 #include "app/piano_panel.h"
 #include "app/staff_panel.h"
+#include "app/window_menu.h"
 #include "help/help_document.h"
+#include "progress/progress_window.h"
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
@@ -95,6 +97,9 @@ Form1::Form1(Form1Services services, QWidget* parent)
     });
 
     stackFrontToBack({Command5, RichTextBox1, Frame3, Frame2, Frame1});
+
+    menu_ = new WindowMenu(*this, *Frame2->keyboardPicture());
+    menu_->addItem(QStringLiteral("Progrès…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { showProgress(); });
 
     Form_Load();
 
@@ -241,6 +246,9 @@ void Form1::Command3_Click()
         if (!session_.keepScores(&error))
             reportScoreError(error);
     }
+    // An open Progrès window shows the training just ended, and the scores it left.
+    if (progressWindow_ && progressWindow_->isVisible())
+        showProgress();
 }
 
 void Form1::Command4_Click()
@@ -303,7 +311,20 @@ AnswerJournal* Form1::journal()
 
 ProgressSource* Form1::progressSource()
 {
+    if (services_.progressSource)
+        return services_.progressSource();
     return journal();
+}
+
+void Form1::showProgress()
+{
+    if (!progressWindow_)
+        progressWindow_ = new ProgressWindow(progressSource(), ProgressWindowServices::system(), this);
+    progressWindow_->setNoteTable(session_.noteTable());
+    progressWindow_->refresh();
+    progressWindow_->show();
+    progressWindow_->raise();
+    progressWindow_->activateWindow();
 }
 
 bool Form1::askToKeepSession()

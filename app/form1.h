@@ -24,6 +24,8 @@ class QTimer;
 
 namespace vonel {
 
+class ProgressWindow;
+class WindowMenu;
 class ControlBar;
 class PianoPanel;
 class StaffPanel;
@@ -42,6 +44,9 @@ struct Form1Services {
     // Makes the answer journal kept in the score file's folder; none when null. Called when
     // the journal is first needed, never at start-up.
     std::function<std::unique_ptr<AnswerJournal>(const QString& folder)> openJournal;
+    // What the Progrès window reads in place of the journal's figures (tests give a fixture);
+    // the journal's own when null. Not owned.
+    std::function<ProgressSource*()> progressSource;
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the score file
     // beside the program or in the data folder (ScoreFile::locate), message boxes over the
@@ -82,6 +87,10 @@ public:
     // Progrès window reads its figures from it.
     ProgressSource* progressSource();
 
+    // Opens the Progrès window (made on the first request, then reused) on the current
+    // figures and scores.
+    void showProgress();
+
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
 
@@ -107,6 +116,8 @@ private:
     AnswerJournal* journal();
 
     Form1Services services_;
+    WindowMenu* menu_ = nullptr; // a right-click outside the keyboard
+    ProgressWindow* progressWindow_ = nullptr; // none until first asked for
     MidiVoice voice_;
     std::unique_ptr<AnswerJournal> journal_; // outlives the session that records into it
     TrainingSession session_;

@@ -30,8 +30,7 @@ int main(int argc, char* argv[])
     vonel::prepareApplication(app, qtTranslations);
 
     vonel::Form1 form(vonel::Form1Services::system());
-    vonel::centreOnScreen(form);
-    form.show();
+    vonel::showWindows(form, answer);
     vonel::unloadWithTheApplication(app, form);
     return QApplication::exec();
 }

@@ -56,7 +56,7 @@ QList<QCommandLineOption> qtOwnOptions(bool listed)
                                   "undestroyed and maximum number of widgets existing at the same time.")};
 }
 
-// The program's options, Qt's listed or not; the help option comes first.
+// The program's options, Qt's listed or not: help, version and progress first.
 QList<QCommandLineOption> describe(QCommandLineParser& parser, bool qtOptionsListed)
 {
     parser.setApplicationDescription(
@@ -65,8 +65,11 @@ QList<QCommandLineOption> describe(QCommandLineParser& parser, bool qtOptionsLis
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption progress(QStringLiteral("progress"),
+                                      QStringLiteral("Open the Progrès window as well."));
+    parser.addOption(progress);
     parser.addOptions(qtOwnOptions(qtOptionsListed));
-    return {help, version};
+    return {help, version, progress};
 }
 
 // The parser names the program only when an application object exists; the usage line
@@ -80,7 +83,12 @@ QString helpText(const QCommandLineParser& parser, const QString& programName)
 
 CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QString& standardError)
 {
-    return CommandLineAnswer{false, exitCode, standardOutput, standardError};
+    CommandLineAnswer answer;
+    answer.opensWindow = false;
+    answer.exitCode = exitCode;
+    answer.standardOutput = standardOutput;
+    answer.standardError = standardError;
+    return answer;
 }
 
 } // namespace
@@ -88,7 +96,7 @@ CommandLineAnswer endWith(int exitCode, const QString& standardOutput, const QSt
 CommandLineAnswer readCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    const QList<QCommandLineOption> helpAndVersion = describe(parser, false);
+    const QList<QCommandLineOption> programOptions = describe(parser, false);
     const QString programName = arguments.isEmpty() ? QStringLiteral("vonel")
                                                     : QFileInfo(arguments.first()).fileName();
 
@@ -99,7 +107,7 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
                                      : parser.errorText();
         return endWith(2, QString(), programName + QStringLiteral(": ") + error + u'\n' + helpText(parser, programName));
     }
-    if (parser.isSet(helpAndVersion[1]))
+    if (parser.isSet(programOptions[1]))
         return endWith(0, QCoreApplication::applicationName() + u' '
                               + QCoreApplication::applicationVersion() + u'\n', QString());
     if (parser.isSet(QStringLiteral("help-all"))) {
@@ -107,9 +115,11 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
         describe(everything, true);
         return endWith(0, helpText(everything, programName), QString());
     }
-    if (parser.isSet(helpAndVersion[0]))
+    if (parser.isSet(programOptions[0]))
         return endWith(0, helpText(parser, programName), QString());
-    return CommandLineAnswer{};
+    CommandLineAnswer answer;
+    answer.opensProgress = parser.isSet(programOptions[2]);
+    return answer;
 }
 
 void prepareApplication(QApplication& app, QTranslator& qtTranslations)
@@ -127,6 +137,14 @@ void centreOnScreen(QWidget& window)
 {
     if (const QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+void showWindows(Form1& form, const CommandLineAnswer& answer)
+{
+    centreOnScreen(form);
+    form.show();
+    if (answer.opensProgress)
+        form.showProgress();
 }
 
 void unloadWithTheApplication(QApplication& app, Form1& form)

@@ -21,6 +21,7 @@ void nameApplication();
 // What the command line asks of this run.
 struct CommandLineAnswer {
     bool opensWindow = true;   // false: write the two texts and end with exitCode
+    bool opensProgress = false; // the Progrès window as well
     int exitCode = 0;
     QString standardOutput;
     QString standardError;
@@ -36,6 +37,9 @@ CommandLineAnswer readCommandLine(const QStringList& arguments);
 void prepareApplication(QApplication& app, QTranslator& qtTranslations);
 
 void centreOnScreen(QWidget& window);
+
+// Shows the main window centred, and the Progrès window too when the command line asks.
+void showWindows(Form1& form, const CommandLineAnswer& answer);
 
 // The desktop session ending closes the window the usual way, so that a training in
 // progress is offered for keeping; a quit from elsewhere still runs the unload, once.

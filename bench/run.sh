@@ -32,7 +32,7 @@ build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 mkdir -p "$build/bench"
 log=$build/bench/last-run.log
 if ! cmake --build "$build" --parallel 2 --target bench_draw bench_startup bench_latency bench_idle_probe \
-    bench_midi_latency bench_journal >"$log" 2>&1; then
+    bench_midi_latency bench_journal bench_progress >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
@@ -94,6 +94,7 @@ for platform in "${platforms[@]}"; do
   run "$where" "${env[@]}" "$bin/bench_startup" "$runs"
   run "$where" "${env[@]}" "$bin/bench_latency" "$presses"
   run "$where" "${env[@]}" "$bin/bench_midi_latency" "$notes"
+  run "$where" "${env[@]}" "$bin/bench_progress" "$runs"
   idle_env=("${env[@]}")
   idle_where=$where
 done

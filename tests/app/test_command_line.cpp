@@ -37,7 +37,7 @@ void TestCommandLine::answers_data()
     QTest::addColumn<QString>("standardError");    // a regular expression, or empty
 
     const QString help = QStringLiteral(
-        "^Usage: vonel \\[options\\]\\n.*-h, --help.*-v, --version[^\\n]*\\n$");
+        "^Usage: vonel \\[options\\]\\n.*-h, --help.*-v, --version.*--progress[^\\n]*\\n$");
     QTest::newRow("--version") << QStringList{"--version"} << 0
                                << QStringLiteral("^Vonel " VONEL_VERSION "\\n$") << QString();
     QTest::newRow("-v") << QStringList{"-v"} << 0 << QStringLiteral("^Vonel " VONEL_VERSION "\\n$")
@@ -46,7 +46,7 @@ void TestCommandLine::answers_data()
     QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QString();
     // Qt's own options too, each with its value.
     const QString helpAll = QStringLiteral(
-        "^Usage: vonel \\[options\\]\\n.*-h, --help.*-v, --version[^\\n]*\\n"
+        "^Usage: vonel \\[options\\]\\n.*-h, --help.*-v, --version[^\\n]*\\n  --progress[^\\n]*\\n"
         "  --platform <name> .*  --reverse .*  --style <style> .*  --widgetcount .*\\n$");
     QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << helpAll << QString();
     QTest::newRow("--help and --help-all") << QStringList{"--help", "--help-all"} << 0 << helpAll << QString();
@@ -87,6 +87,7 @@ void TestCommandLine::qtOptionsAreLeftForQt_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("none") << QStringList{};
+    QTest::newRow("--progress") << QStringList{"--progress"};
     QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
     QTest::newRow("--platform") << QStringList{"--platform", "offscreen"};
     QTest::newRow("-style and -reverse") << QStringList{"-style", "fusion", "-reverse"};
@@ -98,6 +99,7 @@ void TestCommandLine::qtOptionsAreLeftForQt()
     QFETCH(QStringList, arguments);
     const CommandLineAnswer answer = readCommandLine(QStringList{QStringLiteral("vonel")} + arguments);
     QVERIFY(answer.opensWindow);
+    QCOMPARE(answer.opensProgress, arguments.contains(QStringLiteral("--progress")));
     QVERIFY(answer.standardOutput.isEmpty());
     QVERIFY(answer.standardError.isEmpty());
 }

@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void desktopEntryNamesTheProgram();
     void metadataNamesTheDesktopEntry();
+    void progressActionOpensTheProgressWindow();
 
 private:
     static QString desktopEntryValue(const QString& key);
@@ -48,6 +49,18 @@ void TestDesktopIdentity::desktopEntryNamesTheProgram()
     QCOMPARE(desktopEntryValue(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
     QCOMPARE(desktopEntryValue(QStringLiteral("Icon")), id);
     QCOMPARE(desktopEntryValue(QStringLiteral("Exec")), QStringLiteral("vonel"));
+}
+
+void TestDesktopIdentity::progressActionOpensTheProgressWindow()
+{
+    QSettings entry(QStringLiteral(VONEL_DESKTOP_FILE), QSettings::IniFormat);
+    QVERIFY(entry.value(QStringLiteral("Desktop Entry/Actions")).toString().split(u';').contains(QStringLiteral("progress")));
+    const QString exec = entry.value(QStringLiteral("Desktop Action progress/Exec")).toString();
+    const QStringList command = exec.split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(command.value(0), QStringLiteral("vonel"));
+    const CommandLineAnswer answer = readCommandLine(command);
+    QVERIFY(answer.opensWindow);
+    QVERIFY(answer.opensProgress);
 }
 
 void TestDesktopIdentity::metadataNamesTheDesktopEntry()

@@ -275,7 +275,8 @@ void TestWindowLayout::noMenuOnTheRhythm_data()
     QTest::newRow("the rhythm's scroll bar") << "HScroll1";
 }
 
-// Nothing to copy, select or jump to there: a right click opens no menu.
+// Nothing to copy, select or jump to there: a right click opens no menu of the rhythm's own,
+// only the window's, as anywhere outside the keyboard.
 void TestWindowLayout::noMenuOnTheRhythm()
 {
     QFETCH(QString, name);
@@ -293,7 +294,7 @@ void TestWindowLayout::noMenuOnTheRhythm()
     QContextMenuEvent keyboardMenu(QContextMenuEvent::Keyboard, middle, target->mapToGlobal(middle));
     QApplication::sendEvent(target, &keyboardMenu);
     QTest::qWait(200);
-    QCOMPARE(menu, QString());
+    QCOMPARE(menu, QStringLiteral("Progrès…;"));
 }
 
 QTEST_MAIN(TestWindowLayout)
