@@ -5,11 +5,16 @@
 #include "app/ignore_wheel.h"
 #include "app/layout.h"
 #include "help/help_document.h"
+#include "input/microphone_switch.h"
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +136,7 @@ Form1Services Form1Services::system()
     services.scoreFolder = ScoreFile::dataFolder();
     services.scoreFallbackFolder = ScoreFile::programFolder();
     services.midiInput = makeSystemMidiInput();
+    services.microphone = makeSystemMicrophoneInput();
     return services;
 }
 
@@ -168,13 +174,120 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // A MIDI keyboard's keys press the drawn ones; the input starts on its own thread once
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
-        services_.midiInput->start(this, [this](int32_t key) { HandleKey(key); });
+        services_.midiInput->start(this, [this](int32_t key) { midiKey(key); });
+
+    // Listening to the piano, when the user left it on: once the window has shown, so
+    // that the start is the same as without it.
+    if (services_.microphone) {
+        microphoneSwitch_ = new MicrophoneSwitch(services_.settingsFile, this);
+        connect(microphoneSwitch_, &MicrophoneSwitch::listeningChanged, this,
+                [this](bool on) { on ? startListening() : stopListening(); });
+        if (microphoneSwitch_->wanted())
+            QTimer::singleShot(0, this, [this] {
+                if (!unloaded_ && microphoneSwitch_->wanted())
+                    startListening();
+            });
+    }
 }
 
 Form1::~Form1()
 {
     if (services_.midiInput)
         services_.midiInput->stop(); // no key may reach a window being taken down
+    if (services_.microphone)
+        services_.microphone->stop();
+}
+
+QMenu* Form1::contextMenu()
+{
+    if (!contextMenu_) {
+        contextMenu_ = new QMenu(this);
+        contextMenu_->setObjectName(QStringLiteral("contextMenu"));
+        contextMenu_->setToolTipsVisible(true);
+        if (microphoneSwitch_)
+            contextMenu_->addAction(microphoneSwitch_->action());
+    }
+    refreshMicrophoneSwitch();
+    return contextMenu_;
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click on the drawn keyboard is a key pressed, not a menu.
+    if (Image4->rect().contains(Image4->mapFrom(this, event->pos())))
+        return;
+    if (contextMenu()->isEmpty())
+        return;
+    contextMenu_->popup(event->globalPos());
+}
+
+bool Form1::listening() const
+{
+    return services_.microphone && services_.microphone->listening();
+}
+
+void Form1::refreshMicrophoneSwitch()
+{
+    if (!microphoneSwitch_ || listening())
+        return;
+    const QString reason = services_.microphone->unavailableReason();
+    if (reason.isEmpty())
+        microphoneSwitch_->setAvailable();
+    else
+        microphoneSwitch_->setUnavailable(reason);
+}
+
+void Form1::startListening()
+{
+    if (!services_.microphone || unloaded_)
+        return;
+    services_.microphone->start(this, [this](int32_t key) { heardKey(key); },
+                                [this](const QString& reason) {
+                                    services_.microphone->stop();
+                                    if (microphoneSwitch_)
+                                        microphoneSwitch_->setUnavailable(reason);
+                                });
+}
+
+void Form1::stopListening()
+{
+    if (services_.microphone)
+        services_.microphone->stop();
+}
+
+bool Form1::takesOtherKeys() const
+{
+    return QApplication::activeModalWidget() == nullptr && !RichTextBox1->isVisible();
+}
+
+namespace {
+
+// The clock that tells a MIDI key and the same strike heard apart from two strikes.
+double keyClockMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+void Form1::midiKey(int32_t key)
+{
+    if (!takesOtherKeys())
+        return;
+    // A digital piano heard by the microphone as well: its key and its sound are one press.
+    if (listening() && !strikeMerge_.takeMidi(key, keyClockMs()))
+        return;
+    HandleKey(key);
+}
+
+void Form1::heardKey(int32_t key)
+{
+    if (!takesOtherKeys() || !strikeMerge_.takeHeard(key, keyClockMs()))
+        return;
+    respondToKey(key, false);
 }
 
 void Form1::buildStaffPanel()
@@ -376,6 +489,7 @@ void Form1::Form_Unload()
     unloaded_ = true;
     if (services_.midiInput)
         services_.midiInput->stop();
+    stopListening();
     voice_.CloseMidiVoice();
     Command3_Click();
 }
@@ -395,6 +509,11 @@ void Form1::Image4_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, fl
 
 void Form1::HandleKey(int32_t key)
 {
+    respondToKey(key, true);
+}
+
+void Form1::respondToKey(int32_t key, bool sound)
+{
     if (key < 0 || key >= kKeyCount)
         return;
     Label5[0]->setText(QString());
@@ -409,8 +528,12 @@ void Form1::HandleKey(int32_t key)
         Label5[static_cast<size_t>(answer.keyNameLabel)]->setText(table[static_cast<size_t>(*answer.shown)].Name);
         ShowNote(staffControls(), table, *answer.shown);
     }
-    if (answer.sound)
+    if (answer.sound && sound) {
         voice_.PlayNote(*answer.sound);
+        // The microphone hears Vonel's note: not a strike of the piano.
+        if (listening())
+            services_.microphone->ownVoice(*answer.sound);
+    }
 }
 
 void Form1::setButtonStates(bool start, bool pause, bool stop, bool help)

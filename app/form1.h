@@ -6,6 +6,8 @@
 // its voice.
 
 #include "controls/controls.h"
+#include "input/microphone_input.h"
+#include "input/strike_merge.h"
 #include "model/key_map.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
@@ -24,12 +26,15 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QTextBrowser;
 class QTimer;
 
 namespace vonel {
+
+class MicrophoneSwitch;
 
 // What the window takes from the outside world; tests give it fakes.
 struct Form1Services {
@@ -42,6 +47,8 @@ struct Form1Services {
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
+    std::unique_ptr<MicrophoneInput> microphone; // a piano heard; none when null
+    QString settingsFile; // the user's choices (INI); empty for the usual place
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the program's
     // folder, message boxes over the window, RtMidi.
@@ -71,9 +78,14 @@ public:
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
+    // The window's context menu (outside the drawn keyboard), built on first use.
+    QMenu* contextMenu();
+    // Whether the microphone listens now.
+    bool listening() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -112,11 +124,25 @@ private:
     int rhythmSeconds() const;
     bool askToKeepSession();
     void reportScoreError(const QString& message);
+    // Where the keys that do not come from the mouse come in. None is taken while a
+    // message box or the help is open.
+    bool takesOtherKeys() const;
+    void midiKey(int32_t key);
+    void heardKey(int32_t key);
+    // The whole reaction to a key; `sound` false for a key heard from a piano, which sounds
+    // already.
+    void respondToKey(int32_t key, bool sound);
+    void startListening();
+    void stopListening();
+    void refreshMicrophoneSwitch();
 
     Form1Services services_;
     MidiVoice voice_;
     TrainingSession session_;
     bool unloaded_ = false;
+    MicrophoneSwitch* microphoneSwitch_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    StrikeMerge strikeMerge_;
 };
 
 } // namespace vonel

@@ -3,6 +3,7 @@
 #include "input/strike_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -14,6 +15,10 @@ namespace {
 constexpr std::size_t kRecentFrames = 128;
 // The level before an onset: the quietest frame in this stretch just before it.
 constexpr double kBeforeMs = 30;
+// Semitones from a note up to its 2nd to 8th harmonics.
+constexpr std::array<int, 7> kOvertones = {12, 19, 24, 28, 31, 34, 36};
+// A note ringing this close to a new strike's level can mislead the pitch heard.
+constexpr float kRingingLoudDb = 20;
 
 } // namespace
 
@@ -43,7 +48,7 @@ StrikeRules::Pending StrikeRules::before(double onsetMs) const
     float level = 0;
     int ringing = -1;
     for (const HeardFrame& f : recent_) {
-        if (f.timeMs < onsetMs - kBeforeMs || f.timeMs > onsetMs)
+        if (f.timeMs < onsetMs - kBeforeMs || f.timeMs >= onsetMs)
             continue;
         level = any ? std::min(level, f.levelDb) : f.levelDb;
         // The note already sounding, when every frame before the onset holds it.
@@ -63,7 +68,8 @@ std::optional<Strike> StrikeRules::frame(const HeardFrame& frame)
     recent_.push_back(frame);
     if (recent_.size() > kRecentFrames)
         recent_.pop_front();
-    if (frame.onset)
+    // A sound already going on when listening starts was struck before: not a strike.
+    if (frame.onset && frame.onsetMs >= config_.listenFirstMs)
         pending_ = before(frame.onsetMs);
     if (!pending_)
         return std::nullopt;
@@ -118,10 +124,16 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         const float rise = note == pending_->ringingNote ? config_.minRiseAgainDb : config_.minRiseDb;
         const bool struck = loudest >= config_.minLevelDb && loudest >= pending_->levelBeforeDb + rise;
         const bool onKeyboard = note >= config_.lowestNote && note <= config_.highestNote;
+        // One pitch is heard at a time: a new note over one still ringing loud is heard as
+        // the root the two share, below them both. A note whose overtones hold the ringing
+        // one is not sure, then.
+        const int belowRinging = pending_->ringingNote - note;
+        const bool rootOfRinging = pending_->ringingNote >= 0 && pending_->levelBeforeDb > loudest - kRingingLoudDb
+            && std::find(kOvertones.begin(), kOvertones.end(), belowRinging) != kOvertones.end();
         const auto last = lastStrikeMs_.find(note);
         const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
         pending_.reset();
-        if (!steady || !struck || !onKeyboard || !newStrike || isOwnVoice(note, onsetMs))
+        if (!steady || !struck || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
             return std::nullopt;
         lastStrikeMs_[note] = onsetMs;
         return Strike{note, onsetMs, latest.timeMs};

@@ -40,6 +40,7 @@ struct StrikeRulesConfig {
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
     double ownVoiceAfterMs = 600;    //   this long before it was sent until this long after
+    double listenFirstMs = 100;      // onsets this early in the sound are not strikes
     int lowestNote = 36;
     int highestNote = 83;
 };

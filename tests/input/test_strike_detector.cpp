@@ -71,6 +71,9 @@ private slots:
         QTest::newRow("another key after Vonel's note")
             << std::vector<RenderedNote>{{62, 100, 300, 400}, {55, 100, 900, 800}} << std::vector<Voiced>{{62, 280}}
             << 0.0 << QList<int>{55};
+        QTest::newRow("E over a ringing C: their common root is no press")
+            << std::vector<RenderedNote>{{60, 100, 300, 1500}, {64, 100, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{60};
         QTest::newRow("under pink noise 20 dB below") << std::vector<RenderedNote>{{40, 80, 300, 800}}
                                                        << std::vector<Voiced>{} << 20.0 << QList<int>{40};
         QTest::newRow("silence") << std::vector<RenderedNote>{} << std::vector<Voiced>{} << 0.0 << QList<int>{};

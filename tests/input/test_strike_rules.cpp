@@ -90,6 +90,41 @@ private slots:
         QCOMPARE(strikes(rules, frames), QList<int>{});
     }
 
+    void rootBelowRingingNote_data()
+    {
+        QTest::addColumn<float>("ringing");
+        QTest::addColumn<float>("heard");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("two octaves below") << 60.0f << 36.0f << QList<int>{};
+        QTest::newRow("an octave and a fifth below") << 67.0f << 48.0f << QList<int>{};
+        QTest::newRow("a third below: not an overtone") << 64.0f << 60.0f << QList<int>{60};
+        QTest::newRow("above the ringing note") << 48.0f << 60.0f << QList<int>{60};
+    }
+
+    void rootBelowRingingNote()
+    {
+        QFETCH(float, ringing);
+        QFETCH(float, heard);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        std::vector<HeardFrame> frames;
+        for (int i = 0; i < 60; ++i)
+            frames.push_back({i * kHopMs, false, 0, ringing, 0.95f, -30});
+        const double onsetMs = 60 * kHopMs;
+        for (int i = 0; i < 40; ++i)
+            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, heard, 0.95f, -20});
+        QCOMPARE(strikes(rules, frames), pressed);
+    }
+
+    void soundGoingOnWhenListeningStarts()
+    {
+        StrikeRules rules;
+        std::vector<HeardFrame> frames;
+        for (int i = 0; i < 40; ++i)
+            frames.push_back({i * kHopMs, i == 5, 0, 60.0f, 0.95f, -20});
+        QCOMPARE(strikes(rules, frames), QList<int>{});
+    }
+
     void noRiseNoPress()
     {
         // An onset in a sound as loud before it as after (a door, a voice running on).
