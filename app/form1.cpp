@@ -213,8 +213,10 @@ QMenu* Form1::contextMenu()
 
 void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
-    // A right click on the drawn keyboard is a key pressed, not a menu.
-    if (Image4->rect().contains(Image4->mapFrom(this, event->pos())))
+    // A right click on the drawn keyboard (its picture, or a key or name over it) is a key
+    // pressed, not a menu; the staff in front of the picture's middle is not the keyboard.
+    const QWidget* hit = childAt(event->pos());
+    if (hit && hit->parentWidget() == Frame2 && Image4->rect().contains(Image4->mapFrom(this, event->pos())))
         return;
     if (contextMenu()->isEmpty())
         return;
@@ -231,10 +233,14 @@ void Form1::refreshMicrophoneSwitch()
     if (!microphoneSwitch_ || listening())
         return;
     const QString reason = services_.microphone->unavailableReason();
-    if (reason.isEmpty())
-        microphoneSwitch_->setAvailable();
-    else
+    if (!reason.isEmpty()) {
         microphoneSwitch_->setUnavailable(reason);
+        return;
+    }
+    microphoneSwitch_->setAvailable();
+    // The user left it on, and it can work again (a microphone plugged back in).
+    if (microphoneSwitch_->wanted())
+        startListening();
 }
 
 void Form1::startListening()
@@ -257,7 +263,7 @@ void Form1::stopListening()
 
 bool Form1::takesOtherKeys() const
 {
-    return QApplication::activeModalWidget() == nullptr && !RichTextBox1->isVisible();
+    return QApplication::activeModalWidget() == nullptr && RichTextBox1->isHidden();
 }
 
 namespace {
