@@ -25,7 +25,7 @@ namespace {
 constexpr double kStartMs = 300;
 constexpr double kLengthMs = 1600;
 
-// Other settings to try, from the environment: MIC_HOP=128 MIC_BUFFER=2048
+// Other settings to try, from the environment: MIC_METHOD=yinfft MIC_HOP=128 MIC_BUFFER=2048
 // MIC_RULES="frames,tolerance,spread,confidence,rise".
 PitchTrackerConfig trackerConfig()
 {
@@ -34,6 +34,8 @@ PitchTrackerConfig trackerConfig()
         config.hop = static_cast<unsigned>(std::atoi(hop));
     if (const char* buffer = std::getenv("MIC_BUFFER"))
         config.pitchBuffer = static_cast<unsigned>(std::atoi(buffer));
+    if (const char* method = std::getenv("MIC_METHOD"))
+        config.pitchMethod = method;
     return config;
 }
 
