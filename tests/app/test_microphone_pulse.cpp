@@ -10,6 +10,7 @@
 #include "support/rendered_piano.h"
 
 #include "input/microphone_capture.h"
+#include "sound/system_midi_output.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,8 +33,8 @@ constexpr int kQuietMs = 3000;
 // The real input, counting the keys it hands to the window.
 class CountingMicrophone final : public MicrophoneInput {
 public:
-    CountingMicrophone(std::unique_ptr<MicrophoneInput> real, std::shared_ptr<QList<int>> keys)
-        : real_(std::move(real)), keys_(std::move(keys))
+    CountingMicrophone(std::unique_ptr<MicrophoneInput> real, std::shared_ptr<QList<int>> keys, bool hearsOwnVoice)
+        : real_(std::move(real)), keys_(std::move(keys)), toldOwnVoice_(!hearsOwnVoice)
     {
     }
     QString unavailableReason() override { return real_->unavailableReason(); }
@@ -46,11 +47,16 @@ public:
     }
     void stop() override { real_->stop(); }
     bool listening() const override { return real_->listening(); }
-    void ownVoice(int midiNote) override { real_->ownVoice(midiNote); }
+    void ownVoice(int midiNote) override
+    {
+        if (toldOwnVoice_)
+            real_->ownVoice(midiNote);
+    }
 
 private:
     std::unique_ptr<MicrophoneInput> real_;
     std::shared_ptr<QList<int>> keys_;
+    bool toldOwnVoice_;
 };
 
 struct Window {
@@ -60,12 +66,17 @@ struct Window {
     std::unique_ptr<Form1> form;
     std::unique_ptr<FormControls> ui;
 
-    explicit Window(const std::string& source)
+    // `realVoice`: Vonel's own synthesizer, playing into the server; `hearsOwnVoice`: the
+    // microphone is not told what Vonel sounds (to show that it would take it for a strike).
+    explicit Window(const std::string& source, bool realVoice = false, bool hearsOwnVoice = false)
     {
         Form1Services services = fakes.services(folder.path());
+        if (realVoice)
+            services.midi = makeSystemMidiOutput();
         MicrophoneCaptureConfig config = MicrophoneCaptureConfig::system();
         config.source = source;
-        services.microphone = std::make_unique<CountingMicrophone>(std::make_unique<MicrophoneCapture>(config), heard);
+        services.microphone = std::make_unique<CountingMicrophone>(std::make_unique<MicrophoneCapture>(config), heard,
+                                                                   hearsOwnVoice);
         services.settingsFile = folder.filePath(QStringLiteral("settings.ini"));
         form = std::make_unique<Form1>(std::move(services));
         ui = std::make_unique<FormControls>(*form);
@@ -208,6 +219,28 @@ private slots:
         // Still listening: a strike of the piano afterwards is heard.
         QVERIFY(server_.play(piano_->render({{67, 110, 200, 700}}, 1200)));
         QTRY_COMPARE_WITH_TIMEOUT(*w.heard, QList<int>{67 - 36}, kHeardMs);
+    }
+
+    void vonelsOwnSynthesizerIsNoStrike_data()
+    {
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QList<int>>("heard");
+        QTest::newRow("told what Vonel sounds") << true << QList<int>{};
+        QTest::newRow("not told: it would be a strike") << false << QList<int>{67 - 36};
+    }
+
+    void vonelsOwnSynthesizerIsNoStrike()
+    {
+        QFETCH(bool, told);
+        QFETCH(QList<int>, heard);
+        // Vonel's own FluidSynth plays into the test's server, whose sink the microphone hears.
+        Window w(PulseServer::monitorSource().toStdString(), true, !told);
+        w.listenAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(server_.recordingStreams(), 1, kListenMs);
+        QTest::qWait(kQuietMs); // the synthesizer starts once the window has settled
+        w.form->HandleKey(67 - 36); // a click on Sol 67: Vonel sounds it
+        QTest::qWait(kQuietMs);
+        QCOMPARE(*w.heard, heard);
     }
 
 private:
