@@ -176,14 +176,15 @@ Form1::Form1(Form1Services services, QWidget* parent)
     if (services_.midiInput)
         services_.midiInput->start(this, [this](int32_t key) { midiKey(key); });
 
-    // Listening to the piano, when the user left it on: once the window has shown, so
-    // that the start is the same as without it.
+    // Listening to the piano, when the user left it on: once the window has shown and the
+    // sound has started (aubio brings its codecs), so that the start is the same as without it.
     if (services_.microphone) {
         microphoneSwitch_ = new MicrophoneSwitch(services_.settingsFile, this);
         connect(microphoneSwitch_, &MicrophoneSwitch::listeningChanged, this,
                 [this](bool on) { on ? startListening() : stopListening(); });
+        constexpr int kListenAfterStartMs = 1500;
         if (microphoneSwitch_->wanted())
-            QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(kListenAfterStartMs, this, [this] {
                 if (!unloaded_ && microphoneSwitch_->wanted())
                     startListening();
             });
