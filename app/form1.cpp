@@ -9,6 +9,7 @@
 #include "app/staff_panel.h"
 #include "app/window_menu.h"
 #include "help/help_document.h"
+#include "input/microphone_switch.h"
 #include "progress/progress_window.h"
 #include "sound/rt_midi_input.h"
 #include "sound/system_midi_output.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,6 +44,15 @@ void speakFrench(QMessageBox& box)
             shown->setText(QString::fromUtf8(name));
 }
 
+// The clock that tells a MIDI key and the same strike heard apart from two strikes.
+double keyClockMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 Form1Services Form1Services::system()
@@ -53,6 +65,7 @@ Form1Services Form1Services::system()
     services.scoreFolder = scoreFile.folder();
     services.scoreFallbackFolder = scoreFile.fallbackFolder();
     services.midiInput = makeSystemMidiInput();
+    services.microphone = makeSystemMicrophoneInput();
     services.openJournal = [](const QString& folder) { return std::make_unique<AnswerJournal>(folder); };
     return services;
 }
@@ -100,6 +113,13 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
     menu_ = new WindowMenu(*this, *Frame2->keyboardPicture());
     menu_->addItem(QStringLiteral("Progrès…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { showProgress(); });
+    if (services_.microphone) {
+        microphoneSwitch_ = new MicrophoneSwitch(services_.settingsFile, this);
+        connect(microphoneSwitch_, &MicrophoneSwitch::listeningChanged, this,
+                [this](bool on) { on ? startListening() : stopListening(); });
+        menu_->addItem(microphoneSwitch_->action());
+        connect(menu_->menu(), &QMenu::aboutToShow, this, &Form1::refreshMicrophoneSwitch);
+    }
 
     Form_Load();
 
@@ -107,12 +127,70 @@ Form1::Form1(Form1Services services, QWidget* parent)
     // the window has settled, and hands each key over to this thread.
     if (services_.midiInput)
         services_.midiInput->start(this, [this](int32_t key) { pressInstrumentKey(key, KeySource::MidiKeyboard); });
+
+    // Listening to the piano, when the user left it on: once the window has shown and the
+    // sound has started (aubio brings its codecs), so that the start is the same as without it.
+    if (microphoneSwitch_ && microphoneSwitch_->wanted()) {
+        constexpr int kListenAfterStartMs = 1500;
+        QTimer::singleShot(kListenAfterStartMs, this, [this] {
+            if (!unloaded_ && microphoneSwitch_->wanted())
+                startListening();
+        });
+    }
 }
 
 Form1::~Form1()
 {
     if (services_.midiInput)
         services_.midiInput->stop(); // no key may reach a window being taken down
+    if (services_.microphone)
+        services_.microphone->stop();
+}
+
+QMenu* Form1::contextMenu()
+{
+    refreshMicrophoneSwitch();
+    return menu_->menu();
+}
+
+bool Form1::listening() const
+{
+    return services_.microphone && services_.microphone->listening();
+}
+
+// Whether listening can work is asked when the menu opens, not at start-up: the answer
+// loads aubio and asks the sound server.
+void Form1::refreshMicrophoneSwitch()
+{
+    if (!microphoneSwitch_ || listening())
+        return;
+    const QString reason = services_.microphone->unavailableReason();
+    if (!reason.isEmpty()) {
+        microphoneSwitch_->setUnavailable(reason);
+        return;
+    }
+    microphoneSwitch_->setAvailable();
+    // The user left it on, and it can work again (a microphone plugged back in).
+    if (microphoneSwitch_->wanted())
+        startListening();
+}
+
+void Form1::startListening()
+{
+    if (!services_.microphone || unloaded_)
+        return;
+    services_.microphone->start(this, [this](int32_t key) { pressInstrumentKey(key, KeySource::Microphone); },
+                                [this](const QString& reason) {
+                                    services_.microphone->stop();
+                                    if (microphoneSwitch_)
+                                        microphoneSwitch_->setUnavailable(reason);
+                                });
+}
+
+void Form1::stopListening()
+{
+    if (services_.microphone)
+        services_.microphone->stop();
 }
 
 void Form1::buildHelpOverlay()
@@ -155,6 +233,7 @@ void Form1::Form_Unload()
     unloaded_ = true;
     if (services_.midiInput)
         services_.midiInput->stop();
+    stopListening();
     voice_.CloseMidiVoice();
     Command3_Click();
 }
@@ -186,8 +265,13 @@ void Form1::HandleKey(int32_t key, KeySource source)
         Frame2->setKeyName(answer.keyNameLabel, table[static_cast<size_t>(*answer.shown)].Name);
         Frame3->ShowNote(table, *answer.shown);
     }
-    if (answer.sound)
+    // A piano heard through the microphone sounds already.
+    if (answer.sound && source != KeySource::Microphone) {
         voice_.PlayNote(*answer.sound);
+        // The microphone hears Vonel's note: not a strike of the piano.
+        if (listening())
+            services_.microphone->ownVoice(*answer.sound);
+    }
 }
 
 bool Form1::keysWithinReach() const
@@ -197,8 +281,15 @@ bool Form1::keysWithinReach() const
 
 void Form1::pressInstrumentKey(int32_t key, KeySource source)
 {
-    if (keysWithinReach())
-        HandleKey(key, source);
+    if (!keysWithinReach())
+        return;
+    // A digital piano heard by the microphone as well: its key and its sound are one press.
+    if (listening()) {
+        const bool heard = source == KeySource::Microphone;
+        if (!(heard ? strikeMerge_.takeHeard(key, keyClockMs()) : strikeMerge_.takeMidi(key, keyClockMs())))
+            return;
+    }
+    HandleKey(key, source);
 }
 
 void Form1::Command1_Click()

@@ -5,6 +5,8 @@
 // event to its handler, and applies what the training session answers to its panels and
 // its voice.
 
+#include "input/microphone_input.h"
+#include "input/strike_merge.h"
 #include "journal/answer_journal.h"
 #include "sound/midi_input.h"
 #include "sound/midi_output.h"
@@ -18,12 +20,14 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
 
 namespace vonel {
 
+class MicrophoneSwitch;
 class ProgressWindow;
 class WindowMenu;
 class ControlBar;
@@ -41,6 +45,8 @@ struct Form1Services {
     std::function<bool()> askToKeepSession;              // Stop's question: true for Yes
     std::function<void(const QString&)> reportScoreError; // a score file that failed
     std::unique_ptr<MidiInput> midiInput; // a MIDI keyboard's keys; none when null
+    std::unique_ptr<MicrophoneInput> microphone; // a piano heard; none when null
+    QString settingsFile; // the user's choices (INI); empty for the usual place
     // Makes the answer journal kept in the score file's folder; none when null. Called when
     // the journal is first needed, never at start-up.
     std::function<std::unique_ptr<AnswerJournal>(const QString& folder)> openJournal;
@@ -50,7 +56,7 @@ struct Form1Services {
 
     // The real ones: FluidSynth, the fixed-start generator, the wall clock, the score file
     // beside the program or in the data folder (ScoreFile::locate), message boxes over the
-    // window, RtMidi, the journal beside the score file.
+    // window, RtMidi, the microphone through PulseAudio, the journal beside the score file.
     static Form1Services system();
 };
 
@@ -93,6 +99,11 @@ public:
 
     // The training session the window shows; tests read its state.
     const TrainingSession& session() const { return session_; }
+    // The window's menu (a right-click outside the drawn keyboard), its items brought up to
+    // date.
+    QMenu* contextMenu();
+    // Whether the microphone listens now.
+    bool listening() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +125,9 @@ private:
     bool askToKeepSession();
     void reportScoreError(const QString& message);
     AnswerJournal* journal();
+    void startListening();
+    void stopListening();
+    void refreshMicrophoneSwitch();
 
     Form1Services services_;
     WindowMenu* menu_ = nullptr; // a right-click outside the keyboard
@@ -122,6 +136,8 @@ private:
     std::unique_ptr<AnswerJournal> journal_; // outlives the session that records into it
     TrainingSession session_;
     bool unloaded_ = false;
+    MicrophoneSwitch* microphoneSwitch_ = nullptr;
+    StrikeMerge strikeMerge_; // a key both played on a MIDI keyboard and heard is one press
 };
 
 } // namespace vonel

@@ -12,6 +12,7 @@ WindowMenu::WindowMenu(QWidget& window, QWidget& keyboard)
     : QObject(&window), window_(window), menu_(new QMenu(&window))
 {
     menu_->setObjectName(QStringLiteral("WindowMenu"));
+    menu_->setToolTipsVisible(true); // a disabled item's tooltip says why
     // A right-click on a control without a menu of its own reaches the window, which opens
     // this one; on the keyboard it presses a key, and goes no further.
     window.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -29,6 +30,11 @@ QAction* WindowMenu::addItem(const QString& text, const QKeySequence& shortcut, 
     window_.addAction(action); // the shortcut, even while the menu is closed
     menu_->addAction(action);
     return action;
+}
+
+void WindowMenu::addItem(QAction* action)
+{
+    menu_->addAction(action);
 }
 
 } // namespace vonel

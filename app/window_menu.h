@@ -22,6 +22,8 @@ public:
     WindowMenu(QWidget& window, QWidget& keyboard);
 
     QAction* addItem(const QString& text, const QKeySequence& shortcut, std::function<void()> triggered);
+    // An item made elsewhere (a switch with a state of its own).
+    void addItem(QAction* action);
     QMenu* menu() const { return menu_; }
 
 private:

@@ -40,7 +40,9 @@ install(FILES ${VONEL_COMPRESSED}/changelog.gz DESTINATION ${VONEL_DOC_DIR})
 # ---- To adjust by hand -----------------------------------------------------------------
 # Packages the program loads at run time, which dpkg-shlibdeps cannot see in its binary
 # (scripts/package-check.sh fails when one is missing): FluidSynth, PulseAudio's client
-# library for the stream that rests while nothing sounds, and RtMidi for MIDI keyboards.
+# library for the stream that rests while nothing sounds and for the microphone, and RtMidi
+# for MIDI keyboards. aubio, for listening to a piano through the microphone, is only
+# recommended: without it the program works in full, the microphone's menu item disabled.
 set(VONEL_DEBIAN_RUNTIME_DEPENDS "libfluidsynth3, libpulse0, librtmidi6")
 set(VONEL_DEBIAN_MAINTAINER "The Vonel developers <vonel@users.noreply.github.com>")
 # -----------------------------------------------------------------------------------------
@@ -73,7 +75,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VONEL_DEBIAN_RUNTIME_DEPENDS}")
 # The General MIDI SoundFont the synthesizer plays; Qt's French for the Yes and No of the
 # question at Stop; Arial's metrics for the help text, which was set in Arial.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm, qt6-translations-l10n, fonts-liberation2, libaubio5")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -12,6 +12,8 @@ packages=(
   libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev
   librtmidi-dev libjack-jackd2-dev
   libsqlite3-dev
+  # the microphone's pitch and onset detection, loaded at run time like FluidSynth
+  libaubio-dev
   libbenchmark-dev
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
@@ -21,6 +23,8 @@ packages=(
   xvfb xauth xdotool imagemagick
   # the sound benchmarks' private sound server, and a recorder to listen to it
   pulseaudio pulseaudio-utils
+  # speech for the microphone's test and benchmark: voices that must press no key
+  espeak-ng
   fonts-dejavu-core fonts-liberation2
   # package: build the Debian package (dpkg-shlibdeps, file) and check it
   dpkg-dev file lintian appstream desktop-file-utils man-db

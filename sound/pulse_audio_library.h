@@ -43,6 +43,13 @@ namespace vonel {
     X(pa_stream_get_buffer_attr)                                                             \
     X(pa_stream_set_buffer_attr)                                                             \
     X(pa_operation_unref)                                                                    \
+    X(pa_operation_get_state)                                                                \
+    X(pa_context_get_server_info)                                                            \
+    X(pa_context_get_source_info_by_name)                                                    \
+    X(pa_stream_connect_record)                                                              \
+    X(pa_stream_set_read_callback)                                                           \
+    X(pa_stream_peek)                                                                        \
+    X(pa_stream_drop)                                                                        \
     X(pa_strerror)
 
 struct PulseAudioLibrary {

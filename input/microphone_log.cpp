@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "input/microphone_log.h"
+
+namespace vonel {
+
+// Fatal only: nothing shows at any other level unless a logging rule enables it.
+Q_LOGGING_CATEGORY(lcMicrophone, "vonel.microphone", QtFatalMsg)
+
+} // namespace vonel

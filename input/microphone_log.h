@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The microphone's maintainer diagnostics, off unless QT_LOGGING_RULES switches them on
+// (for instance "vonel.microphone=true").
+
+#include <QLoggingCategory>
+
+namespace vonel {
+
+Q_DECLARE_LOGGING_CATEGORY(lcMicrophone)
+
+} // namespace vonel

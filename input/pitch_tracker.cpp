@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "input/pitch_tracker.h"
+
+#include <cmath>
+
+namespace vonel {
+
+PitchTracker::PitchTracker(const AubioLibrary& aubio, PitchTrackerConfig config) : aubio_(aubio), config_(config)
+{
+    const auto rate = static_cast<uint_t>(config_.sampleRate);
+    pitch_ = aubio_.new_aubio_pitch(config_.pitchMethod, config_.pitchBuffer, config_.hop, rate);
+    aubio_.aubio_pitch_set_unit(pitch_, "midi");
+    aubio_.aubio_pitch_set_silence(pitch_, -70);
+    onset_ = aubio_.new_aubio_onset(config_.onsetMethod, config_.onsetBuffer, config_.hop, rate);
+    aubio_.aubio_onset_set_silence(onset_, -70);
+    hopSamples_ = aubio_.new_fvec(config_.hop);
+    pitchOut_ = aubio_.new_fvec(1);
+    onsetOut_ = aubio_.new_fvec(1);
+}
+
+PitchTracker::~PitchTracker()
+{
+    aubio_.del_fvec(onsetOut_);
+    aubio_.del_fvec(pitchOut_);
+    aubio_.del_fvec(hopSamples_);
+    aubio_.del_aubio_onset(onset_);
+    aubio_.del_aubio_pitch(pitch_);
+}
+
+double PitchTracker::timeMs() const
+{
+    return static_cast<double>(samplesTaken_) * 1000.0 / config_.sampleRate;
+}
+
+void PitchTracker::feed(const float* samples, std::size_t count, const std::function<void(const HeardFrame&)>& heard)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        hopSamples_->data[filled_++] = samples[i];
+        ++samplesTaken_;
+        if (filled_ == config_.hop) {
+            analyseHop(heard);
+            filled_ = 0;
+        }
+    }
+}
+
+void PitchTracker::analyseHop(const std::function<void(const HeardFrame&)>& heard)
+{
+    aubio_.aubio_pitch_do(pitch_, hopSamples_, pitchOut_);
+    aubio_.aubio_onset_do(onset_, hopSamples_, onsetOut_);
+    double energy = 0;
+    for (unsigned i = 0; i < config_.hop; ++i)
+        energy += static_cast<double>(hopSamples_->data[i]) * hopSamples_->data[i];
+    const double meanSquare = energy / config_.hop;
+
+    HeardFrame frame;
+    frame.timeMs = timeMs();
+    frame.onset = onsetOut_->data[0] > 0;
+    // aubio dates the onset a few hops back, where the sound really began.
+    frame.onsetMs = static_cast<double>(aubio_.aubio_onset_get_last(onset_)) * 1000.0 / config_.sampleRate;
+    frame.pitch = pitchOut_->data[0];
+    frame.confidence = aubio_.aubio_pitch_get_confidence(pitch_);
+    frame.levelDb = meanSquare > 1e-12 ? static_cast<float>(10.0 * std::log10(meanSquare)) : -120.0f;
+    heard(frame);
+}
+
+} // namespace vonel

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// aubio's onset and pitch detectors over a stream of samples, one observation per hop.
+
+#include "input/aubio_library.h"
+#include "input/strike_rules.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace vonel {
+
+struct PitchTrackerConfig {
+    double sampleRate = 44100;
+    unsigned hop = 256;              // one observation every hop samples (5.8 ms)
+    unsigned pitchBuffer = 2048;     // the pitch window: two periods of the lowest C
+    unsigned onsetBuffer = 1024;
+    const char* pitchMethod = "yinfast";
+    const char* onsetMethod = "hfc";
+};
+
+// Feeds mono samples to aubio's detectors and answers a HeardFrame for each hop.
+class PitchTracker {
+public:
+    PitchTracker(const AubioLibrary& aubio, PitchTrackerConfig config = {});
+    ~PitchTracker();
+    PitchTracker(const PitchTracker&) = delete;
+    PitchTracker& operator=(const PitchTracker&) = delete;
+
+    // Takes any number of samples; calls `heard` once for each hop completed.
+    void feed(const float* samples, std::size_t count, const std::function<void(const HeardFrame&)>& heard);
+    // The sound's own time: milliseconds of samples taken so far.
+    double timeMs() const;
+
+private:
+    void analyseHop(const std::function<void(const HeardFrame&)>& heard);
+
+    const AubioLibrary& aubio_;
+    PitchTrackerConfig config_;
+    aubio_pitch_t* pitch_ = nullptr;
+    aubio_onset_t* onset_ = nullptr;
+    fvec_t* hopSamples_ = nullptr;
+    fvec_t* pitchOut_ = nullptr;
+    fvec_t* onsetOut_ = nullptr;
+    std::size_t filled_ = 0;
+    unsigned long long samplesTaken_ = 0;
+};
+
+} // namespace vonel

@@ -1,0 +1,144 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "input/strike_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+namespace vonel {
+
+namespace {
+
+// Frames kept: enough for the level before an onset and a decision a quarter second later.
+constexpr std::size_t kRecentFrames = 128;
+// The level before an onset: the quietest frame in this stretch just before it.
+constexpr double kBeforeMs = 30;
+// Semitones from a note up to its 2nd to 8th harmonics.
+constexpr std::array<int, 7> kOvertones = {12, 19, 24, 28, 31, 34, 36};
+// A note ringing this close to a new strike's level can mislead the pitch heard.
+constexpr float kRingingLoudDb = 20;
+
+} // namespace
+
+StrikeRules::StrikeRules(StrikeRulesConfig config) : config_(config) {}
+
+void StrikeRules::ownVoice(int midiNote, double timeMs)
+{
+    // Old notes no longer matter.
+    std::erase_if(ownVoice_, [&](const auto& voiced) { return voiced.second + config_.ownVoiceAfterMs < timeMs; });
+    ownVoice_.emplace_back(midiNote, timeMs);
+}
+
+bool StrikeRules::isOwnVoice(int midiNote, double onsetMs) const
+{
+    // Vonel's piano heard an octave off is still Vonel's piano.
+    return std::any_of(ownVoice_.begin(), ownVoice_.end(), [&](const auto& voiced) {
+        const int distance = std::abs(voiced.first - midiNote);
+        return (distance == 0 || distance == 12) && onsetMs >= voiced.second - config_.ownVoiceBeforeMs
+            && onsetMs <= voiced.second + config_.ownVoiceAfterMs;
+    });
+}
+
+StrikeRules::Pending StrikeRules::before(double onsetMs) const
+{
+    Pending pending{onsetMs, 0, -1};
+    bool any = false;
+    float level = 0;
+    int ringing = -1;
+    for (const HeardFrame& f : recent_) {
+        if (f.timeMs < onsetMs - kBeforeMs || f.timeMs >= onsetMs)
+            continue;
+        level = any ? std::min(level, f.levelDb) : f.levelDb;
+        // The note already sounding, when every frame before the onset holds it.
+        const int note = static_cast<int>(std::lround(f.pitch));
+        const bool onNote = f.pitch > 0 && std::fabs(f.pitch - static_cast<float>(note)) <= config_.semitoneTolerance
+            && f.confidence >= config_.minConfidence;
+        ringing = !onNote || (any && ringing != note) ? -2 : note;
+        any = true;
+    }
+    pending.levelBeforeDb = any ? level : -120;
+    pending.ringingNote = ringing >= 0 ? ringing : -1;
+    return pending;
+}
+
+std::optional<Strike> StrikeRules::frame(const HeardFrame& frame)
+{
+    recent_.push_back(frame);
+    if (recent_.size() > kRecentFrames)
+        recent_.pop_front();
+    // A sound already going on when listening starts was struck before: not a strike.
+    if (frame.onset && frame.onsetMs >= config_.listenFirstMs)
+        pending_ = before(frame.onsetMs);
+    if (!pending_)
+        return std::nullopt;
+    if (std::optional<Strike> strike = decide(frame))
+        return strike;
+    if (pending_ && frame.timeMs - pending_->onsetMs > config_.decideWithinMs)
+        pending_.reset(); // never sure: no press
+    return std::nullopt;
+}
+
+std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
+{
+    // The latest frames since the onset, newest last.
+    std::vector<const HeardFrame*> since;
+    for (const HeardFrame& f : recent_)
+        if (f.timeMs >= pending_->onsetMs)
+            since.push_back(&f);
+    const auto needed = static_cast<std::size_t>(config_.agreeingFrames);
+    if (since.size() < needed)
+        return std::nullopt;
+
+    // The first run of agreeing frames decides; a run that fails a check is an uncertain
+    // note, and the onset presses nothing.
+    int runNote = -1;
+    std::size_t runLength = 0;
+    for (std::size_t i = 0; i < since.size(); ++i) {
+        const HeardFrame& f = *since[i];
+        const int note = static_cast<int>(std::lround(f.pitch));
+        const bool onNote = f.pitch > 0 && std::fabs(f.pitch - static_cast<float>(note)) <= config_.semitoneTolerance
+            && f.confidence >= config_.minConfidence;
+        if (!onNote) {
+            runNote = -1;
+            runLength = 0;
+            continue;
+        }
+        runLength = note == runNote ? runLength + 1 : 1;
+        runNote = note;
+        if (runLength < needed)
+            continue;
+
+        const auto run = std::span(since).subspan(i + 1 - needed, needed);
+        float low = run.front()->pitch, high = low, loudest = -120;
+        for (const HeardFrame* r : run) {
+            low = std::min(low, r->pitch);
+            high = std::max(high, r->pitch);
+            loudest = std::max(loudest, r->levelDb);
+        }
+        const double onsetMs = pending_->onsetMs;
+        const bool steady = high - low <= config_.maxSpread;
+        // A note heard as the one already ringing is struck again only when clearly louder:
+        // a quieter note over it may be taken for it (its octave above, for one).
+        const float rise = note == pending_->ringingNote ? config_.minRiseAgainDb : config_.minRiseDb;
+        const bool struck = loudest >= config_.minLevelDb && loudest >= pending_->levelBeforeDb + rise;
+        const bool onKeyboard = note >= config_.lowestNote && note <= config_.highestNote;
+        // One pitch is heard at a time: a new note over one still ringing loud is heard as
+        // the root the two share, below them both. A note whose overtones hold the ringing
+        // one is not sure, then.
+        const int belowRinging = pending_->ringingNote - note;
+        const bool rootOfRinging = pending_->ringingNote >= 0 && pending_->levelBeforeDb > loudest - kRingingLoudDb
+            && std::find(kOvertones.begin(), kOvertones.end(), belowRinging) != kOvertones.end();
+        const auto last = lastStrikeMs_.find(note);
+        const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
+        pending_.reset();
+        if (!steady || !struck || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
+            return std::nullopt;
+        lastStrikeMs_[note] = onsetMs;
+        return Strike{note, onsetMs, latest.timeMs};
+    }
+    return std::nullopt;
+}
+
+} // namespace vonel

@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// When what the microphone hears is a key struck on the piano: the rules, on observations
+// of the sound, with no audio or threads of their own.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace vonel {
+
+// What the detectors say about one short stretch of sound (one hop).
+struct HeardFrame {
+    double timeMs = 0;       // end of the stretch, in the sound's own time
+    bool onset = false;      // a sound began in this stretch...
+    double onsetMs = 0;      // ...at this time (a little before timeMs)
+    float pitch = 0;         // MIDI note number, fractional; 0 when no pitch was found
+    float confidence = 0;    // how periodic the sound is, 0..1
+    float levelDb = -120;    // loudness of the stretch, dB below full scale
+};
+
+// A key struck: its MIDI note and when the sound began.
+struct Strike {
+    int midiNote = 0;
+    double onsetMs = 0;
+    double decidedMs = 0;    // when the rules were sure
+};
+
+struct StrikeRulesConfig {
+    int agreeingFrames = 4;         // consecutive frames on one note, no fewer
+    float semitoneTolerance = 0.35f; // each frame this close to the note
+    float maxSpread = 0.3f;          // and the frames this close to each other
+    float minConfidence = 0.5f;      // each frame at least this periodic
+    float minLevelDb = -65;          // the strike at least this loud
+    float minRiseDb = 6;             // and this much louder than just before it,
+    float minRiseAgainDb = 6;        // or this much when it is the note already ringing
+    double decideWithinMs = 250;     // an onset with no sure note by then presses nothing
+    double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
+    double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
+    double ownVoiceAfterMs = 600;    //   this long before it was sent until this long after
+    double listenFirstMs = 100;      // onsets this early in the sound are not strikes
+    int lowestNote = 36;
+    int highestNote = 83;
+};
+
+// Takes one frame after another and answers a strike once per struck note: when an onset
+// is followed by a note held steady for a few frames, periodic, loud enough and rising from
+// what came before it. A note that rings on, or wavers between two notes, presses nothing
+// more; an uncertain detection presses nothing at all.
+class StrikeRules {
+public:
+    explicit StrikeRules(StrikeRulesConfig config = {});
+
+    std::optional<Strike> frame(const HeardFrame& frame);
+    // Vonel itself sounds `midiNote` from `timeMs` (in the sound's own time): the
+    // microphone will hear it, and must not take it for a strike.
+    void ownVoice(int midiNote, double timeMs);
+
+    const StrikeRulesConfig& config() const { return config_; }
+
+private:
+    struct Pending {
+        double onsetMs = 0;
+        float levelBeforeDb = -120;
+        int ringingNote = -1; // the note sounding just before the onset, if any
+    };
+
+    Pending before(double onsetMs) const;
+    std::optional<Strike> decide(const HeardFrame& latest);
+    bool isOwnVoice(int midiNote, double onsetMs) const;
+
+    StrikeRulesConfig config_;
+    std::deque<HeardFrame> recent_;
+    std::optional<Pending> pending_;
+    std::map<int, double> lastStrikeMs_;
+    std::vector<std::pair<int, double>> ownVoice_; // note, time sent
+};
+
+} // namespace vonel

@@ -1,0 +1,124 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The microphone's decisions on recorded piano notes (the General MIDI SoundFont's piano),
+// noise and silence: which keys are pressed, once each, and when nothing is.
+
+#include "input/strike_detector.h"
+#include "support/rendered_piano.h"
+
+#include <QTest>
+
+using namespace vonel;
+using namespace vonel::testing;
+
+Q_DECLARE_METATYPE(std::vector<vonel::testing::RenderedNote>)
+
+namespace {
+
+// A voiced note: Vonel itself sounds it, at that time.
+struct Voiced {
+    int midiNote = 0;
+    double atMs = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Voiced>)
+
+class TestStrikeDetector : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<AubioLibrary> aubio_;
+    std::optional<PianoRenderer> piano_;
+
+private slots:
+    void initTestCase()
+    {
+        aubio_ = AubioLibrary::load(AubioLibrary::systemFileName());
+        piano_ = PianoRenderer::open();
+        if (!aubio_ || !piano_)
+            QSKIP("aubio, FluidSynth or the General MIDI SoundFont is missing");
+    }
+
+    void pressesOncePerStrike_data()
+    {
+        QTest::addColumn<std::vector<RenderedNote>>("notes");
+        QTest::addColumn<std::vector<Voiced>>("voiced");
+        QTest::addColumn<double>("noiseBelowDb"); // pink noise this far below the notes; 0: none
+        QTest::addColumn<QList<int>>("pressed");
+
+        QTest::newRow("lowest C, soft") << std::vector<RenderedNote>{{36, 40, 300, 800}} << std::vector<Voiced>{} << 0.0
+                                        << QList<int>{36};
+        QTest::newRow("highest B, loud") << std::vector<RenderedNote>{{83, 120, 300, 800}} << std::vector<Voiced>{}
+                                         << 0.0 << QList<int>{83};
+        QTest::newRow("middle C and E, one press each")
+            << std::vector<RenderedNote>{{60, 80, 300, 600}, {64, 80, 1100, 600}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{60, 64};
+        QTest::newRow("a held note presses once") << std::vector<RenderedNote>{{48, 100, 300, 2500}}
+                                                  << std::vector<Voiced>{} << 0.0 << QList<int>{48};
+        QTest::newRow("same key again, a third of a second later")
+            << std::vector<RenderedNote>{{67, 90, 300, 300}, {67, 90, 633, 300}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{67, 67};
+        QTest::newRow("the octave above, just after")
+            << std::vector<RenderedNote>{{45, 100, 300, 500}, {57, 100, 900, 600}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{45, 57};
+        QTest::newRow("Vonel's own note is not a strike")
+            << std::vector<RenderedNote>{{62, 100, 300, 800}} << std::vector<Voiced>{{62, 280}} << 0.0 << QList<int>{};
+        QTest::newRow("a strike after Vonel's own note has died away")
+            << std::vector<RenderedNote>{{62, 100, 300, 500}, {62, 100, 1500, 500}} << std::vector<Voiced>{{62, 280}}
+            << 0.0 << QList<int>{62};
+        QTest::newRow("another key after Vonel's note")
+            << std::vector<RenderedNote>{{62, 100, 300, 400}, {55, 100, 900, 800}} << std::vector<Voiced>{{62, 280}}
+            << 0.0 << QList<int>{55};
+        QTest::newRow("E over a ringing C: their common root is no press")
+            << std::vector<RenderedNote>{{60, 100, 300, 1500}, {64, 100, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{60};
+        QTest::newRow("under pink noise 20 dB below") << std::vector<RenderedNote>{{40, 80, 300, 800}}
+                                                       << std::vector<Voiced>{} << 20.0 << QList<int>{40};
+        QTest::newRow("silence") << std::vector<RenderedNote>{} << std::vector<Voiced>{} << 0.0 << QList<int>{};
+    }
+
+    void pressesOncePerStrike()
+    {
+        QFETCH(std::vector<RenderedNote>, notes);
+        QFETCH(std::vector<Voiced>, voiced);
+        QFETCH(double, noiseBelowDb);
+        QFETCH(QList<int>, pressed);
+
+        double end = 1000;
+        for (const RenderedNote& n : notes)
+            end = std::max(end, n.startMs + n.holdMs + 1000);
+        Samples sound = piano_->render(notes, end);
+        if (noiseBelowDb > 0)
+            sound = mixed(sound, pinkNoise(end, levelDb(sound, true) - noiseBelowDb));
+
+        StrikeDetector detector(*aubio_);
+        QList<int> heard;
+        // Fed as the capture delivers it, ten milliseconds at a time, Vonel's notes told when due.
+        const std::size_t block = 441;
+        for (std::size_t at = 0; at < sound.size(); at += block) {
+            for (const Voiced& v : voiced)
+                if (v.atMs >= detector.timeMs() && v.atMs < detector.timeMs() + 10)
+                    detector.ownVoice(v.midiNote, v.atMs - detector.timeMs());
+            for (const Strike& s : detector.feed(sound.data() + at, std::min(block, sound.size() - at)))
+                heard.append(s.midiNote);
+        }
+        QCOMPARE(heard, pressed);
+    }
+
+    void noiseAlonePressesNothing()
+    {
+        StrikeDetector detector(*aubio_);
+        // Noise that comes and goes, as a door or a fan would: loud bursts over quiet.
+        Samples sound = pinkNoise(10000, -50, 3);
+        const Samples bursts = pinkNoise(10000, -15, 4);
+        for (std::size_t i = 0; i < sound.size(); ++i)
+            if ((i / 22050) % 3 == 1)
+                sound[i] += bursts[i];
+        QCOMPARE(detector.feed(sound.data(), sound.size()).size(), std::size_t{0});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStrikeDetector)
+#include "test_strike_detector.moc"

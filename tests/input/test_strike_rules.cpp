@@ -1,0 +1,213 @@
+// SPDX-FileCopyrightText: 2026 The Vonel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules that turn the detectors' observations into strikes, on frames written out by
+// hand; and one press for a strike heard by the microphone and sent by MIDI at once.
+
+#include "input/strike_merge.h"
+#include "input/strike_rules.h"
+
+#include <QTest>
+
+using namespace vonel;
+
+namespace {
+
+constexpr double kHopMs = 256 * 1000.0 / 44100;
+
+// Frames of a sound: quiet before `onsetMs`, then `pitches` one per hop at `levelDb`, the
+// onset reported a few hops late as the detector does.
+std::vector<HeardFrame> sound(double onsetMs, std::vector<float> pitches, float levelDb = -20, float confidence = 0.95f)
+{
+    std::vector<HeardFrame> frames;
+    double t = 0;
+    for (; t < onsetMs; t += kHopMs)
+        frames.push_back({t, false, 0, 0, 0, -80});
+    for (std::size_t i = 0; i < pitches.size(); ++i, t += kHopMs)
+        frames.push_back({t, i == 5, onsetMs, pitches[i], confidence, levelDb});
+    return frames;
+}
+
+QList<int> strikes(StrikeRules& rules, const std::vector<HeardFrame>& frames)
+{
+    QList<int> notes;
+    for (const HeardFrame& f : frames)
+        if (std::optional<Strike> s = rules.frame(f))
+            notes.append(s->midiNote);
+    return notes;
+}
+
+std::vector<float> steady(float pitch, int count) { return std::vector<float>(static_cast<std::size_t>(count), pitch); }
+
+} // namespace
+
+class TestStrikeRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decides_data()
+    {
+        QTest::addColumn<std::vector<float>>("pitches");
+        QTest::addColumn<float>("levelDb");
+        QTest::addColumn<float>("confidence");
+        QTest::addColumn<QList<int>>("pressed");
+
+        QTest::newRow("steady note") << steady(60.05f, 40) << -20.0f << 0.95f << QList<int>{60};
+        QTest::newRow("out of tune by less than a third of a semitone")
+            << steady(59.7f, 40) << -20.0f << 0.95f << QList<int>{60};
+        QTest::newRow("between two notes") << steady(60.5f, 40) << -20.0f << 0.95f << QList<int>{};
+        QTest::newRow("wavering between two octaves")
+            << std::vector<float>{48, 60, 48, 60, 48, 60, 48, 60, 48, 60, 48, 60, 48, 60} << -20.0f << 0.95f
+            << QList<int>{};
+        QTest::newRow("gliding like a voice")
+            << std::vector<float>{57.7f, 57.9f, 58.1f, 58.3f, 58.5f, 58.7f, 58.9f, 59.1f, 59.3f} << -20.0f << 0.95f
+            << QList<int>{};
+        QTest::newRow("octave settles after the attack")
+            << std::vector<float>{0, 72.1f, 48.2f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
+            << QList<int>{48};
+        QTest::newRow("below the keyboard") << steady(35, 40) << -20.0f << 0.95f << QList<int>{};
+        QTest::newRow("above the keyboard") << steady(84, 40) << -20.0f << 0.95f << QList<int>{};
+        QTest::newRow("too quiet") << steady(60, 40) << -75.0f << 0.95f << QList<int>{};
+        QTest::newRow("not periodic") << steady(60, 40) << -20.0f << 0.2f << QList<int>{};
+    }
+
+    void decides()
+    {
+        QFETCH(std::vector<float>, pitches);
+        QFETCH(float, levelDb);
+        QFETCH(float, confidence);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        QCOMPARE(strikes(rules, sound(200, pitches, levelDb, confidence)), pressed);
+    }
+
+    void noOnsetNoPress()
+    {
+        // A note already ringing, or sung on and on, without an onset: nothing.
+        StrikeRules rules;
+        std::vector<HeardFrame> frames;
+        for (int i = 0; i < 200; ++i)
+            frames.push_back({i * kHopMs, false, 0, 60.0f, 0.95f, -20});
+        QCOMPARE(strikes(rules, frames), QList<int>{});
+    }
+
+    void rootBelowRingingNote_data()
+    {
+        QTest::addColumn<float>("ringing");
+        QTest::addColumn<float>("heard");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("two octaves below") << 60.0f << 36.0f << QList<int>{};
+        QTest::newRow("an octave and a fifth below") << 67.0f << 48.0f << QList<int>{};
+        QTest::newRow("a third below: not an overtone") << 64.0f << 60.0f << QList<int>{60};
+        QTest::newRow("above the ringing note") << 48.0f << 60.0f << QList<int>{60};
+    }
+
+    void rootBelowRingingNote()
+    {
+        QFETCH(float, ringing);
+        QFETCH(float, heard);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        std::vector<HeardFrame> frames;
+        for (int i = 0; i < 60; ++i)
+            frames.push_back({i * kHopMs, false, 0, ringing, 0.95f, -30});
+        const double onsetMs = 60 * kHopMs;
+        for (int i = 0; i < 40; ++i)
+            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, heard, 0.95f, -20});
+        QCOMPARE(strikes(rules, frames), pressed);
+    }
+
+    void soundGoingOnWhenListeningStarts()
+    {
+        StrikeRules rules;
+        std::vector<HeardFrame> frames;
+        for (int i = 0; i < 40; ++i)
+            frames.push_back({i * kHopMs, i == 5, 0, 60.0f, 0.95f, -20});
+        QCOMPARE(strikes(rules, frames), QList<int>{});
+    }
+
+    void noRiseNoPress()
+    {
+        // An onset in a sound as loud before it as after (a door, a voice running on).
+        StrikeRules rules;
+        std::vector<HeardFrame> frames = sound(200, steady(60, 40));
+        for (HeardFrame& f : frames)
+            f.levelDb = -20;
+        QCOMPARE(strikes(rules, frames), QList<int>{});
+    }
+
+    void sameKeyAgain_data()
+    {
+        QTest::addColumn<double>("secondOnsetMs");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("four strikes a second") << 450.0 << QList<int>{60, 60};
+        QTest::newRow("an onset detected twice in one strike") << 300.0 << QList<int>{60};
+    }
+
+    void sameKeyAgain()
+    {
+        QFETCH(double, secondOnsetMs);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        std::vector<HeardFrame> frames = sound(200, steady(60, 20));
+        for (HeardFrame& f : sound(secondOnsetMs, steady(60, 40))) {
+            if (f.timeMs < frames.back().timeMs + 1)
+                continue;
+            f.levelDb = f.onsetMs > 0 ? -5 : f.levelDb; // louder than the first one rings
+            frames.push_back(f);
+        }
+        QCOMPARE(strikes(rules, frames), pressed);
+    }
+
+    void ownVoice_data()
+    {
+        QTest::addColumn<int>("voicedNote");
+        QTest::addColumn<double>("voicedMs");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("the note Vonel sounds") << 60 << 180.0 << QList<int>{};
+        QTest::newRow("its octave below") << 48 << 180.0 << QList<int>{};
+        QTest::newRow("its octave above") << 72 << 180.0 << QList<int>{};
+        QTest::newRow("another note") << 62 << 180.0 << QList<int>{60};
+        QTest::newRow("long before") << 60 << -1000.0 << QList<int>{60};
+    }
+
+    void ownVoice()
+    {
+        QFETCH(int, voicedNote);
+        QFETCH(double, voicedMs);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        rules.ownVoice(voicedNote, voicedMs);
+        QCOMPARE(strikes(rules, sound(200, steady(60, 40))), pressed);
+    }
+
+    void midiAndMicrophoneTogether_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<double>("apartMs");
+        QTest::addColumn<int>("otherKey");
+        QTest::addColumn<bool>("secondTaken");
+        QTest::newRow("MIDI, then heard") << "midi" << 90.0 << 24 << false;
+        QTest::newRow("heard, then MIDI") << "heard" << 40.0 << 24 << false;
+        QTest::newRow("MIDI, heard long after") << "midi" << 400.0 << 24 << true;
+        QTest::newRow("MIDI, another key heard") << "midi" << 90.0 << 28 << true;
+        QTest::newRow("MIDI twice") << "midi" << 90.0 << 24 << true;
+    }
+
+    void midiAndMicrophoneTogether()
+    {
+        QFETCH(QString, first);
+        QFETCH(double, apartMs);
+        QFETCH(int, otherKey);
+        QFETCH(bool, secondTaken);
+        StrikeMerge merge;
+        const bool midiFirst = first == QLatin1String("midi");
+        QVERIFY(midiFirst ? merge.takeMidi(24, 1000) : merge.takeHeard(24, 1000));
+        const bool sameSource = QByteArray(QTest::currentDataTag()) == "MIDI twice";
+        const bool taken = (midiFirst != sameSource) ? merge.takeHeard(otherKey, 1000 + apartMs)
+                                                     : merge.takeMidi(otherKey, 1000 + apartMs);
+        QCOMPARE(taken, secondTaken);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStrikeRules)
+#include "test_strike_rules.moc"
