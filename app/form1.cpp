@@ -5,7 +5,7 @@
 #include "app/ignore_wheel.h"
 #include "app/layout.h"
 #include "help/help_document.h"
-#include "sound/rt_midi_input.h"
+#include "input/rt_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "trainer/clock.h"
 

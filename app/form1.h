@@ -7,7 +7,7 @@
 
 #include "controls/controls.h"
 #include "model/key_map.h"
-#include "sound/midi_input.h"
+#include "input/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
 #include "staff/staff_display.h"

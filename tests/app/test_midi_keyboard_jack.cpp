@@ -6,7 +6,7 @@
 #include "support/fakes.h"
 #include "support/jack_keyboard.h"
 
-#include "sound/rt_midi_input.h"
+#include "input/rt_midi_input.h"
 
 #include <QFile>
 #include <QLabel>

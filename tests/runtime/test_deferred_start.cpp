@@ -3,7 +3,7 @@
 // The sound's deferred start: its work runs on a thread of its own, once the owner's event
 // loop has settled, when asked, or at the latest; never after a cancel.
 
-#include "sound/deferred_start.h"
+#include "runtime/deferred_start.h"
 
 #include <QEventLoop>
 #include <QTest>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/rt_midi_input.h"
+#include "input/rt_midi_input.h"
 
-#include "sound/midi_log.h"
-#include "sound/quiet_midi_libraries.h"
-#include "sound/rt_midi_library.h"
+#include "input/midi_log.h"
+#include "input/quiet_midi_libraries.h"
+#include "input/rt_midi_library.h"
 
 #include <QAbstractEventDispatcher>
 

@@ -4,8 +4,8 @@
 // The MIDI input from every keyboard connected, through RtMidi on the ALSA sequencer or
 // a JACK server.
 
-#include "sound/midi_input.h"
-#include "sound/midi_sources.h"
+#include "input/midi_input.h"
+#include "input/midi_sources.h"
 
 #include <functional>
 #include <memory>
