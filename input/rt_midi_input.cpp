@@ -5,18 +5,13 @@
 #include "input/midi_log.h"
 #include "input/quiet_midi_libraries.h"
 #include "input/rt_midi_library.h"
-
-#include <QAbstractEventDispatcher>
+#include "runtime/deferred_start.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace vonel {
@@ -57,12 +52,13 @@ RtMidiInputConfig RtMidiInputConfig::system()
 }
 
 struct RtMidiInput::Engine {
-    explicit Engine(RtMidiInputConfig c) : config(std::move(c)) {}
+    explicit Engine(RtMidiInputConfig c)
+        : config(std::move(c)), start(std::chrono::milliseconds(config.startAtLatestMs), kSettleAfterIdle)
+    {
+    }
 
     void run();
-    bool waitForTheGo();
     bool waitToListAgain();
-    void signalIdle();
     void refresh();
     bool findSystem();
     std::vector<std::string> portNames(RtMidiInPtr device) const;
@@ -78,14 +74,9 @@ struct RtMidiInput::Engine {
     std::function<void()> arrivalProbe;
     std::unique_ptr<KeyHandOver> handOver; // set before the thread starts, kept until it ends
 
-    std::mutex mutex; // guards idle and stopping
-    std::condition_variable changed;
-    bool idle = false;
-    bool stopping = false;
-
-    // The owner's thread only.
-    std::thread thread;
-    QMetaObject::Connection whenIdle;
+    // Started and cancelled on the owner's thread; the input's thread waits on it between
+    // listings, so that a stop ends the wait.
+    DeferredStart start;
 
     // The input's thread only.
     std::optional<RtMidiLibrary> rt;
@@ -109,38 +100,17 @@ void RtMidiInput::Engine::onMessage(double, const unsigned char* bytes, size_t s
     e->handOver->message(bytes, size);
 }
 
-// The window's start (its libraries, fonts, first paint) must not wait for the MIDI
-// system's: the start comes a moment after the owner's event loop is first idle, or after
-// startAtLatestMs whatever happens. False when stopped meanwhile.
-bool RtMidiInput::Engine::waitForTheGo()
-{
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::milliseconds(config.startAtLatestMs), [this] { return idle || stopping; });
-    if (idle)
-        changed.wait_for(lock, kSettleAfterIdle, [this] { return stopping; });
-    return !stopping;
-}
-
+// False when the input is stopped meanwhile.
 bool RtMidiInput::Engine::waitToListAgain()
 {
     const int waitMs = api ? config.listEveryMs : config.lookForSystemEveryMs;
-    std::unique_lock lock(mutex);
-    return !changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stopping; });
+    return start.waitUnlessStopped(std::chrono::milliseconds(waitMs));
 }
 
-void RtMidiInput::Engine::signalIdle()
-{
-    {
-        const std::lock_guard lock(mutex);
-        idle = true;
-    }
-    changed.notify_all();
-}
-
+// Runs once the deferred start gives the go: the window's start (its libraries, fonts, first
+// paint) does not wait for the MIDI system's.
 void RtMidiInput::Engine::run()
 {
-    if (!waitForTheGo())
-        return;
     rt = RtMidiLibrary::load(config.library);
     if (!rt) {
         qCDebug(lcMidi, "no MIDI input: %s could not be loaded", config.library.c_str());
@@ -259,7 +229,7 @@ void RtMidiInput::Engine::refresh()
         }
     }
     for (const std::string& name : listed)
-        if (sources.count(name) == 0)
+        if (sources.count(name) == 0 && !start.stopRequested())
             openSource(name);
 }
 
@@ -312,22 +282,11 @@ void RtMidiInput::setArrivalProbe(std::function<void()> probe) { engine_->arriva
 void RtMidiInput::start(QObject* receiver, PressKey pressKey)
 {
     Engine& e = *engine_;
-    if (e.thread.joinable() || e.handOver)
+    if (e.handOver)
         return;
     e.handOver = std::make_unique<KeyHandOver>(receiver, std::move(pressKey));
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher == nullptr)
-        e.idle = true; // no event loop to wait for
-    try {
-        e.thread = std::thread(&Engine::run, &e);
-    } catch (const std::system_error&) {
-        return; // no thread to listen on: no MIDI input, like any other failure
-    }
-    if (dispatcher != nullptr) {
-        e.whenIdle = QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&e] { e.signalIdle(); },
-            Qt::SingleShotConnection);
-    }
+    // Without a thread to listen on there is no MIDI input, like any other failure.
+    e.start.start([&e] { e.run(); });
 }
 
 void RtMidiInput::stop()
@@ -335,14 +294,7 @@ void RtMidiInput::stop()
     Engine& e = *engine_;
     if (e.handOver)
         e.handOver->close();
-    QObject::disconnect(e.whenIdle);
-    {
-        const std::lock_guard lock(e.mutex);
-        e.stopping = true;
-    }
-    e.changed.notify_all();
-    if (e.thread.joinable())
-        e.thread.join();
+    e.start.cancel();
 }
 
 std::unique_ptr<MidiInput> makeSystemMidiInput()
