@@ -5,6 +5,7 @@
 #include "input/midi_log.h"
 #include "input/quiet_midi_libraries.h"
 #include "input/rt_midi_library.h"
+#include "input/source_connection.h"
 #include "runtime/deferred_start.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vonel {
@@ -63,6 +65,9 @@ struct RtMidiInput::Engine {
     bool findSystem();
     std::vector<std::string> portNames(RtMidiInPtr device) const;
     std::vector<std::string> jackSources() const;
+    std::optional<std::vector<std::string>> connectionsOf(const std::string& source) const;
+    std::vector<std::string> jackConnections(const std::string& source) const;
+    std::optional<std::vector<std::string>> alsaConnections(const std::string& source) const;
     RtMidiInPtr createDevice() const;
     void openSource(const std::string& name);
     void free(RtMidiInPtr device) const;
@@ -83,8 +88,13 @@ struct RtMidiInput::Engine {
     std::optional<MidiApi> api;                 // set while a lister is open
     RtMidiInPtr alsaLister = nullptr;
     jack_client_t* jackLister = nullptr;
+    snd_seq_t* alsaWatcher = nullptr;           // reads the sequencer's subscriptions
     std::atomic<bool> jackServerGone = false;  // set on JACK's thread
-    std::map<std::string, RtMidiInPtr> sources; // open, by port name
+    struct OpenSource {
+        RtMidiInPtr device;
+        SourceConnection connection;
+    };
+    std::map<std::string, OpenSource> sources; // open, by port name
 };
 
 void RtMidiInput::Engine::onJackShutdown(void* engine)
@@ -195,8 +205,12 @@ bool RtMidiInput::Engine::findSystem()
         return jackLister != nullptr;
     };
     api = chooseMidiApi(config.apiSetting, [this] { return alsaSequencerOpens(*rt); }, openJackLister);
-    if (api == MidiApi::Alsa)
+    if (api == MidiApi::Alsa) {
         alsaLister = createDevice();
+        if (alsaLister != nullptr && rt->hasAlsaSubscriptions() &&
+            rt->snd_seq_open(&alsaWatcher, "default", SND_SEQ_OPEN_INPUT, 0) < 0)
+            alsaWatcher = nullptr;
+    }
     if (alsaLister == nullptr && jackLister == nullptr) {
         api.reset();
         return false;
@@ -205,7 +219,57 @@ bool RtMidiInput::Engine::findSystem()
     return true;
 }
 
-// Lists the sources, closes those gone and opens those new.
+// The ports a JACK source sends to, by their full names.
+std::vector<std::string> RtMidiInput::Engine::jackConnections(const std::string& source) const
+{
+    std::vector<std::string> names;
+    const jack_port_t* port = rt->jack_port_by_name(jackLister, source.c_str());
+    if (port == nullptr)
+        return names;
+    const char** ports = rt->jack_port_get_all_connections(jackLister, port);
+    if (ports == nullptr)
+        return names;
+    for (const char** connected = ports; *connected != nullptr; ++connected)
+        names.emplace_back(*connected);
+    rt->jack_free(ports);
+    return names;
+}
+
+// The sequencer addresses a source sends to; nothing when the subscriptions cannot be read.
+std::optional<std::vector<std::string>> RtMidiInput::Engine::alsaConnections(const std::string& source) const
+{
+    const std::optional<SequencerAddress> address = sequencerAddressOf(source);
+    if (alsaWatcher == nullptr || !address)
+        return std::nullopt;
+    snd_seq_query_subscribe_t* query = nullptr;
+    if (rt->snd_seq_query_subscribe_malloc(&query) < 0)
+        return std::nullopt;
+    snd_seq_addr_t root{};
+    root.client = static_cast<unsigned char>(address->client);
+    root.port = static_cast<unsigned char>(address->port);
+    rt->snd_seq_query_subscribe_set_root(query, &root);
+    rt->snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
+    rt->snd_seq_query_subscribe_set_index(query, 0);
+    std::vector<std::string> names;
+    while (rt->snd_seq_query_port_subscribers(alsaWatcher, query) >= 0) {
+        const snd_seq_addr_t* subscriber = rt->snd_seq_query_subscribe_get_addr(query);
+        names.push_back(std::to_string(subscriber->client) + ":" + std::to_string(subscriber->port));
+        rt->snd_seq_query_subscribe_set_index(query, rt->snd_seq_query_subscribe_get_index(query) + 1);
+    }
+    rt->snd_seq_query_subscribe_free(query);
+    return names;
+}
+
+// The ports a source sends to; nothing when the MIDI system cannot tell.
+std::optional<std::vector<std::string>> RtMidiInput::Engine::connectionsOf(const std::string& source) const
+{
+    if (jackLister != nullptr)
+        return jackConnections(source);
+    return alsaConnections(source);
+}
+
+// Lists the sources, closes those gone or no longer connected to the input, and opens those
+// new (a keyboard plugged back between two listings is both).
 void RtMidiInput::Engine::refresh()
 {
     if (jackServerGone) {
@@ -220,9 +284,12 @@ void RtMidiInput::Engine::refresh()
             listed.push_back(name);
 
     for (auto it = sources.begin(); it != sources.end();) {
-        if (std::find(listed.begin(), listed.end(), it->first) == listed.end()) {
-            qCDebug(lcMidi, "source gone: %s", it->first.c_str());
-            free(it->second);
+        const bool gone = std::find(listed.begin(), listed.end(), it->first) == listed.end();
+        const std::optional<std::vector<std::string>> connections = gone ? std::nullopt : connectionsOf(it->first);
+        const bool disconnected = connections && !it->second.connection.stillConnected(*connections);
+        if (gone || disconnected) {
+            qCDebug(lcMidi, "source %s: %s", gone ? "gone" : "no longer connected", it->first.c_str());
+            free(it->second.device);
             it = sources.erase(it);
         } else {
             ++it;
@@ -249,6 +316,7 @@ void RtMidiInput::Engine::openSource(const std::string& name)
         free(device);
         return;
     }
+    std::vector<std::string> connectedBefore = connectionsOf(name).value_or(std::vector<std::string>{});
     device->ok = true;
     rt->rtmidi_open_port(device, static_cast<unsigned int>(found - names.begin()), kPortName);
     if (!device->ok) {
@@ -257,16 +325,19 @@ void RtMidiInput::Engine::openSource(const std::string& name)
         return;
     }
     qCDebug(lcMidi, "source opened: %s", name.c_str());
-    sources.emplace(name, device);
+    sources.emplace(name, OpenSource{device, SourceConnection(std::move(connectedBefore))});
 }
 
 void RtMidiInput::Engine::closeAll()
 {
-    for (auto& [name, device] : sources)
-        free(device);
+    for (auto& [name, source] : sources)
+        free(source.device);
     sources.clear();
     free(alsaLister);
     alsaLister = nullptr;
+    if (alsaWatcher != nullptr)
+        rt->snd_seq_close(alsaWatcher);
+    alsaWatcher = nullptr;
     if (jackLister != nullptr)
         rt->jack_client_close(jackLister);
     jackLister = nullptr;
