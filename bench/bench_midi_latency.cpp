@@ -18,7 +18,7 @@
 #include "bench/sound_stand_in.h"
 #include "input/rt_midi_input.h"
 #include "input/rt_midi_library.h"
-#include "support/jack_keyboard.h"
+#include "testing/jack_keyboard.h"
 
 #include <QApplication>
 #include <QDir>

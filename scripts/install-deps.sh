@@ -12,6 +12,8 @@ packages=(
   libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev
   librtmidi-dev libjack-jackd2-dev
   libbenchmark-dev
+  # build: the compiled units shared between the build folders of scripts/test.sh
+  ccache
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
   # test: a JACK server without a sound card, for the MIDI keyboard tests

@@ -4,7 +4,7 @@
 // playing into the window's RtMidi input, and the program itself kept quiet.
 
 #include "support/fakes.h"
-#include "support/jack_keyboard.h"
+#include "testing/jack_keyboard.h"
 
 #include "input/rt_midi_input.h"
 
