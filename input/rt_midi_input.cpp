@@ -79,10 +79,6 @@ struct RtMidiInput::Engine {
     std::function<void()> arrivalProbe;
     std::unique_ptr<KeyHandOver> handOver; // set before the thread starts, kept until it ends
 
-    // Started and cancelled on the owner's thread; the input's thread waits on it between
-    // listings, so that a stop ends the wait.
-    DeferredStart start;
-
     // The input's thread only.
     std::optional<RtMidiLibrary> rt;
     std::optional<MidiApi> api;                 // set while a lister is open
@@ -95,6 +91,11 @@ struct RtMidiInput::Engine {
         SourceConnection connection;
     };
     std::map<std::string, OpenSource> sources; // open, by port name
+
+    // Started and cancelled on the owner's thread; the input's thread waits on it between
+    // listings, so that a stop ends the wait. Last, so that the thread ends before anything
+    // it uses goes.
+    DeferredStart start;
 };
 
 void RtMidiInput::Engine::onJackShutdown(void* engine)
