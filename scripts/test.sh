@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Vonel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test headless; then builds the other
-# combinations the README offers, builds the Debian package and checks it, and fuzzes the
-# readers of outside files briefly.
+# combinations the README offers, runs every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and the units with threads under ThreadSanitizer, builds the
+# Debian package and checks it, and fuzzes the readers of outside files briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.sh
@@ -18,6 +19,15 @@ cmake -S . -B build-defaults "${vonel_cache[@]}" >/dev/null
 cmake --build build-defaults --parallel "$jobs"
 cmake -S . -B build-bench -DBUILD_TESTING=OFF -DVONEL_BUILD_BENCHMARKS=ON "${vonel_cache[@]}" >/dev/null
 cmake --build build-bench --parallel "$jobs"
+
+# The sanitizer builds of CMakePresets.json (build-asan/, build-tsan/): every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests labelled `threads` under
+# ThreadSanitizer. Any report stops its test, which fails the run.
+for preset in asan tsan; do
+  cmake --preset "$preset" "${vonel_cache[@]}" >/dev/null
+  cmake --build --preset "$preset" --parallel "$jobs"
+  ctest --preset "$preset" --parallel "$jobs"
+done
 
 bash scripts/package-check.sh build   # the Debian package, built and checked
 
