@@ -6,9 +6,9 @@
 // its voice.
 
 #include "input/microphone_input.h"
+#include "input/midi_input.h"
 #include "input/strike_merge.h"
 #include "journal/answer_journal.h"
-#include "sound/midi_input.h"
 #include "sound/midi_output.h"
 #include "sound/midi_voice.h"
 #include "trainer/random_source.h"

@@ -16,9 +16,9 @@
 #include "bench/bench_table.h"
 #include "bench/note_on_clock.h"
 #include "bench/sound_stand_in.h"
-#include "sound/rt_midi_input.h"
-#include "sound/rt_midi_library.h"
-#include "support/jack_keyboard.h"
+#include "input/rt_midi_input.h"
+#include "input/rt_midi_library.h"
+#include "testing/jack_keyboard.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/aubio_library.h"
 
-#include "sound/run_time_library.h"
+#include "runtime/run_time_library.h"
 
 namespace vonel {
 

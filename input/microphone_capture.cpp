@@ -5,8 +5,8 @@
 #include "input/aubio_library.h"
 #include "input/microphone_log.h"
 #include "input/strike_detector.h"
-#include "sound/midi_input.h"
-#include "sound/pulse_audio_library.h"
+#include "input/midi_input.h"
+#include "runtime/pulse_audio_library.h"
 
 #include <QPointer>
 

@@ -6,5 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONEL_BUILD_BENCHMARKS=ON >/dev/null
+source scripts/ccache.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONEL_BUILD_BENCHMARKS=ON "${vonel_cache[@]}" >/dev/null
 cmake --build build --parallel "$(nproc)"

@@ -14,12 +14,9 @@ runs="${FUZZ_RUNS:-200000}"
 seconds="${FUZZ_SECONDS:-0}"
 build=build-fuzz
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/ccache.sh
 CXX=clang++ cmake -S . -B "$build" -DVONEL_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "${launcher[@]}" >/dev/null
+  "${vonel_cache[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target fuzz_score_reader fuzz_rtf_reader
 
 # Seeds too large to keep in the repository: a text score file and what /dev/zero gives,

@@ -15,6 +15,8 @@ packages=(
   # the microphone's pitch and onset detection, loaded at run time like FluidSynth
   libaubio-dev
   libbenchmark-dev
+  # build: the compiled units shared between the build folders of scripts/test.sh
+  ccache
   # run: a General MIDI SoundFont for the synthesizer
   fluid-soundfont-gm
   # test: a JACK server without a sound card, for the MIDI keyboard tests

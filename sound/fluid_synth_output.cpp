@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/fluid_synth_output.h"
 
-#include "sound/deferred_start.h"
+#include "runtime/deferred_start.h"
 #include "sound/fluid_synth_library.h"
 #include "sound/pulse_audio_stream.h"
 #include "sound/quiet_when_silent.h"

@@ -4,7 +4,7 @@
 // A playback stream of the program's own on the PulseAudio server (or PipeWire's), which it
 // corks while nothing sounds.
 
-#include "sound/pulse_audio_library.h"
+#include "runtime/pulse_audio_library.h"
 #include "sound/quiet_when_silent.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 // playing into the window's RtMidi input, and the program itself kept quiet.
 
 #include "support/fakes.h"
-#include "support/jack_keyboard.h"
+#include "testing/jack_keyboard.h"
 
-#include "sound/rt_midi_input.h"
+#include "input/rt_midi_input.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,6 +22,9 @@ namespace {
 // Generous: a busy two-core machine may be slow to schedule any of the three programs.
 constexpr int kConnectMs = 30000;
 constexpr int kArriveMs = 15000;
+// A source is listed once a second: a keyboard plugged back is connected again at the next
+// listing, or the one after on a busy machine.
+constexpr int kReconnectMs = 2500;
 
 // The notes played, a note played again in a row counted once (see playUntil).
 std::vector<int> notesPlayed(const std::vector<uint32_t>& messages, size_t from)
@@ -93,6 +96,8 @@ private slots:
     void discoveryNamesShowsAndSoundsDoThenMi();
     void trainingAnswerRevealsAndScores();
     void keyboardsComeAndGo();
+    void keyboardReplugged_data();
+    void keyboardReplugged();
     void serverStartedAgainIsFoundAgain();
     void programPrintsNothing_data();
     void programPrintsNothing();
@@ -180,6 +185,33 @@ void TestMidiKeyboardJack::keyboardsComeAndGo()
     first.reset();
     QTest::qWait(1500); // a listing or more notices it gone
     QVERIFY(playUntil(second, 71, [&] { return w.ui->Label5[1]->text() == QStringLiteral("Si"); }));
+}
+
+void TestMidiKeyboardJack::keyboardReplugged_data()
+{
+    QTest::addColumn<int>("gapMs");
+
+    QTest::newRow("0.1 s") << 100;
+    QTest::newRow("0.6 s") << 600;
+}
+
+// A keyboard switched off and on at once comes back under the same name, with a new port
+// that nobody listens to yet: it is heard again within two listings.
+void TestMidiKeyboardJack::keyboardReplugged()
+{
+    QFETCH(int, gapMs);
+
+    Window w;
+    auto keyboard = std::make_unique<JackKeyboard>("Keyboard replugged");
+    QVERIFY2(keyboard->waitUntilConnected(kConnectMs), "the window did not connect to the keyboard");
+    QVERIFY(playUntil(*keyboard, 60, [&] { return w.ui->Label5[1]->text() == QStringLiteral("Do"); }));
+
+    keyboard.reset();
+    QTest::qWait(gapMs);
+    keyboard = std::make_unique<JackKeyboard>("Keyboard replugged");
+    QVERIFY(keyboard->isOpen());
+    QVERIFY2(keyboard->waitUntilConnected(kReconnectMs), "the window did not connect to the keyboard again");
+    QVERIFY(playUntil(*keyboard, 64, [&] { return w.ui->Label5[1]->text() == QStringLiteral("Mi"); }));
 }
 
 void TestMidiKeyboardJack::serverStartedAgainIsFoundAgain()

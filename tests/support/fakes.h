@@ -5,7 +5,7 @@
 // session's random source and clock (session_fakes.h), and a window built on them.
 
 #include "app/form1.h"
-#include "sound/midi_input.h"
+#include "input/midi_input.h"
 #include "sound/midi_output.h"
 #include "support/form_controls.h"
 #include "support/session_fakes.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/jack_keyboard.h"
+#include "testing/jack_keyboard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

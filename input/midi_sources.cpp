@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/midi_sources.h"
+#include "input/midi_sources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/deferred_start.h"
+#include "runtime/deferred_start.h"
 
 #include <QAbstractEventDispatcher>
 
@@ -8,12 +8,10 @@
 
 namespace vonel {
 
-namespace {
-// How long the work waits once the event loop is first idle.
-constexpr std::chrono::milliseconds kSettleAfterIdle{50};
-} // namespace
-
-DeferredStart::DeferredStart(std::chrono::milliseconds atLatest) : atLatest_(atLatest) {}
+DeferredStart::DeferredStart(std::chrono::milliseconds atLatest, std::chrono::milliseconds settleAfterIdle)
+    : atLatest_(atLatest), settleAfterIdle_(settleAfterIdle)
+{
+}
 
 DeferredStart::~DeferredStart() { cancel(); }
 
@@ -54,6 +52,18 @@ void DeferredStart::cancel()
     join();
 }
 
+bool DeferredStart::stopRequested() const
+{
+    const std::lock_guard lock(mutex_);
+    return go_ == Go::Cancel;
+}
+
+bool DeferredStart::waitUnlessStopped(std::chrono::milliseconds duration)
+{
+    std::unique_lock lock(mutex_);
+    return !goChanged_.wait_for(lock, duration, [this] { return go_ == Go::Cancel; });
+}
+
 void DeferredStart::join()
 {
     QObject::disconnect(whenIdle_);
@@ -67,7 +77,7 @@ bool DeferredStart::waitForTheGo()
     const auto latest = std::chrono::steady_clock::now() + atLatest_;
     goChanged_.wait_until(lock, latest, [this] { return go_ != Go::Wait; });
     if (go_ == Go::AfterSettling)
-        goChanged_.wait_for(lock, kSettleAfterIdle, [this] { return go_ != Go::AfterSettling; });
+        goChanged_.wait_for(lock, settleAfterIdle_, [this] { return go_ != Go::AfterSettling; });
     return go_ != Go::Cancel;
 }
 
@@ -75,7 +85,9 @@ void DeferredStart::signal(Go next)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (go_ == Go::Cancel || go_ == Go::Now || (next == Go::AfterSettling && go_ != Go::Wait))
+        // A cancel also reaches work in progress; nothing else changes after the go.
+        if (go_ == Go::Cancel || (next == Go::AfterSettling && go_ != Go::Wait) ||
+            (next == Go::Now && go_ == Go::Now))
             return;
         go_ = next;
     }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which MIDI messages press a key of the drawn keyboard, and which key.
 
-#include "sound/midi_key.h"
+#include "input/midi_key.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/pulse_audio_library.h"
+#include "runtime/pulse_audio_library.h"
 
-#include "sound/run_time_library.h"
+#include "runtime/run_time_library.h"
 
 namespace vonel {
 

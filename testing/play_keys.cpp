@@ -5,7 +5,7 @@
 //
 //     JACK_DEFAULT_SERVER=name vonel_play_keys NOTE...      (MIDI notes: 60 is Do, 64 Mi)
 
-#include "support/jack_keyboard.h"
+#include "testing/jack_keyboard.h"
 
 #include <QCoreApplication>
 #include <QThread>

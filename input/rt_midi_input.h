@@ -4,8 +4,8 @@
 // The MIDI input from every keyboard connected, through RtMidi on the ALSA sequencer or
 // a JACK server.
 
-#include "sound/midi_input.h"
-#include "sound/midi_sources.h"
+#include "input/midi_input.h"
+#include "input/midi_sources.h"
 
 #include <functional>
 #include <memory>
@@ -28,9 +28,12 @@ struct RtMidiInputConfig {
 };
 
 // Listens to every source the chosen MIDI system lists (see isKeyboardSource), on a
-// thread of its own: it lists the sources again every second, opens the new ones and
-// closes the ones gone. The thread sleeps in between and never wakes the receiver's. Loading RtMidi and opening the MIDI system wait, as the sound
-// does, until the receiver's event loop has first been idle.
+// thread of its own: it lists the sources again every second, opens the new ones, closes
+// the ones gone, and opens again a source no longer connected to it (a keyboard switched off
+// and on between two listings comes back under its name, unconnected). The thread sleeps in
+// between and never wakes the receiver's.
+// Loading RtMidi and opening the MIDI system wait, as the sound does (DeferredStart), until
+// a moment after the receiver's event loop has first been idle.
 class RtMidiInput final : public MidiInput {
 public:
     explicit RtMidiInput(RtMidiInputConfig config);

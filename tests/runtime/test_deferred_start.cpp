@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound's deferred start: its work runs on a thread of its own, once the owner's event
-// loop has settled, when asked, or at the latest; never after a cancel.
+// The deferred start: its work runs on a thread of its own, once the owner's event
+// loop has settled, when asked, or at the latest; never after a cancel, which also stops
+// work in progress.
 
-#include "sound/deferred_start.h"
+#include "runtime/deferred_start.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +114,60 @@ private slots:
         start.finish();
         QCOMPARE(first.count.load(), 0);
         QCOMPARE(second.count.load(), 1);
+    }
+
+    // The owner chooses how long the work waits once the event loop is first idle; a
+    // finish() cuts the settling short.
+    void settlesAsTheOwnerChose_data()
+    {
+        QTest::addColumn<int>("settleMs");
+        QTest::addColumn<int>("runsOnceIdle"); // after 400 ms of an idle event loop
+
+        QTest::newRow("a short settle") << 10 << 1;
+        QTest::newRow("a settle longer than the idle time") << 600'000 << 0;
+    }
+
+    void settlesAsTheOwnerChose()
+    {
+        QFETCH(int, settleMs);
+        QFETCH(int, runsOnceIdle);
+
+        Run run;
+        DeferredStart start{600s, std::chrono::milliseconds(settleMs)};
+        QVERIFY(start.start(recordInto(run)));
+        runEventLoop(400);
+        QTRY_COMPARE_WITH_TIMEOUT(run.count.load(), runsOnceIdle, runsOnceIdle > 0 ? 5000 : 0);
+        start.finish();
+        QCOMPARE(run.count.load(), 1);
+    }
+
+    // Work that runs long, waiting between its rounds, ends at a cancel however long the
+    // wait it is in; short waits pass whole until then.
+    void cancelStopsWorkInProgress()
+    {
+        DeferredStart start{600s};
+        std::atomic<int> rounds{0};
+        std::atomic<bool> stopSeenEarly{false};
+        std::atomic<bool> longWaitPassed{true};
+        std::atomic<bool> stopSeenAtEnd{false};
+        QVERIFY(start.start([&] {
+            while (rounds < 3 && start.waitUnlessStopped(10ms)) {
+                stopSeenEarly = stopSeenEarly || start.stopRequested();
+                ++rounds;
+            }
+            longWaitPassed = start.waitUnlessStopped(600s);
+            stopSeenAtEnd = start.stopRequested();
+        }));
+        runEventLoop(200);
+        QTRY_COMPARE_WITH_TIMEOUT(rounds.load(), 3, 5000);
+        QVERIFY(!stopSeenEarly);
+
+        QElapsedTimer cancelling;
+        cancelling.start();
+        start.cancel();
+        QVERIFY2(cancelling.elapsed() < 60'000, "the cancel waited for the whole wait");
+        QVERIFY(!longWaitPassed);
+        QVERIFY(stopSeenAtEnd);
     }
 };
 

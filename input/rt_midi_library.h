@@ -30,19 +30,29 @@ namespace vonel {
     X(rtmidi_close_port)
 
 // Functions of the ALSA and JACK libraries beneath RtMidi: to keep them quiet, to see
-// whether a sequencer or a server is there before RtMidi is asked to use it, and to list
-// JACK's sources (see RtMidiInput). Either library may be missing where RtMidi was built
-// without it.
+// whether a sequencer or a server is there before RtMidi is asked to use it, to list JACK's
+// sources, and to see whether a source is still connected to the input (see RtMidiInput).
+// Either library may be missing where RtMidi was built without it.
 #define VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(X)                                                \
     X(snd_lib_error_set_handler)                                                             \
     X(snd_seq_open)                                                                          \
     X(snd_seq_close)                                                                         \
+    X(snd_seq_query_subscribe_malloc)                                                        \
+    X(snd_seq_query_subscribe_free)                                                          \
+    X(snd_seq_query_subscribe_set_root)                                                      \
+    X(snd_seq_query_subscribe_set_type)                                                      \
+    X(snd_seq_query_subscribe_set_index)                                                     \
+    X(snd_seq_query_subscribe_get_index)                                                     \
+    X(snd_seq_query_subscribe_get_addr)                                                      \
+    X(snd_seq_query_port_subscribers)                                                        \
     X(jack_set_error_function)                                                               \
     X(jack_set_info_function)                                                                \
     X(jack_client_open)                                                                      \
     X(jack_client_close)                                                                     \
     X(jack_on_shutdown)                                                                      \
     X(jack_get_ports)                                                                        \
+    X(jack_port_by_name)                                                                     \
+    X(jack_port_get_all_connections)                                                         \
     X(jack_free)
 
 struct RtMidiLibrary {
@@ -62,7 +72,16 @@ struct RtMidiLibrary {
     bool hasJack() const
     {
         return jack_client_open != nullptr && jack_client_close != nullptr && jack_on_shutdown != nullptr &&
-               jack_get_ports != nullptr && jack_free != nullptr;
+               jack_get_ports != nullptr && jack_port_by_name != nullptr &&
+               jack_port_get_all_connections != nullptr && jack_free != nullptr;
+    }
+    // The sequencer's subscriptions can be read: whether a source is still connected.
+    bool hasAlsaSubscriptions() const
+    {
+        return snd_seq_query_subscribe_malloc != nullptr && snd_seq_query_subscribe_free != nullptr &&
+               snd_seq_query_subscribe_set_root != nullptr && snd_seq_query_subscribe_set_type != nullptr &&
+               snd_seq_query_subscribe_set_index != nullptr && snd_seq_query_subscribe_get_index != nullptr &&
+               snd_seq_query_subscribe_get_addr != nullptr && snd_seq_query_port_subscribers != nullptr;
     }
 };
 

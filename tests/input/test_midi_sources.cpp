@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI system the input takes, and the sources it listens to.
 
-#include "sound/midi_sources.h"
+#include "input/midi_sources.h"
 
 #include <QTest>
 

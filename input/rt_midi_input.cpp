@@ -1,22 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/rt_midi_input.h"
+#include "input/rt_midi_input.h"
 
-#include "sound/midi_log.h"
-#include "sound/quiet_midi_libraries.h"
-#include "sound/rt_midi_library.h"
-
-#include <QAbstractEventDispatcher>
+#include "input/midi_log.h"
+#include "input/quiet_midi_libraries.h"
+#include "input/rt_midi_library.h"
+#include "input/source_connection.h"
+#include "runtime/deferred_start.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
+#include <string>
 #include <vector>
 
 namespace vonel {
@@ -57,16 +54,20 @@ RtMidiInputConfig RtMidiInputConfig::system()
 }
 
 struct RtMidiInput::Engine {
-    explicit Engine(RtMidiInputConfig c) : config(std::move(c)) {}
+    explicit Engine(RtMidiInputConfig c)
+        : config(std::move(c)), start(std::chrono::milliseconds(config.startAtLatestMs), kSettleAfterIdle)
+    {
+    }
 
     void run();
-    bool waitForTheGo();
     bool waitToListAgain();
-    void signalIdle();
     void refresh();
     bool findSystem();
     std::vector<std::string> portNames(RtMidiInPtr device) const;
     std::vector<std::string> jackSources() const;
+    std::optional<std::vector<std::string>> connectionsOf(const std::string& source) const;
+    std::vector<std::string> jackConnections(const std::string& source) const;
+    std::optional<std::vector<std::string>> alsaConnections(const std::string& source) const;
     RtMidiInPtr createDevice() const;
     void openSource(const std::string& name);
     void free(RtMidiInPtr device) const;
@@ -78,22 +79,23 @@ struct RtMidiInput::Engine {
     std::function<void()> arrivalProbe;
     std::unique_ptr<KeyHandOver> handOver; // set before the thread starts, kept until it ends
 
-    std::mutex mutex; // guards idle and stopping
-    std::condition_variable changed;
-    bool idle = false;
-    bool stopping = false;
-
-    // The owner's thread only.
-    std::thread thread;
-    QMetaObject::Connection whenIdle;
-
     // The input's thread only.
     std::optional<RtMidiLibrary> rt;
     std::optional<MidiApi> api;                 // set while a lister is open
     RtMidiInPtr alsaLister = nullptr;
     jack_client_t* jackLister = nullptr;
+    snd_seq_t* alsaWatcher = nullptr;           // reads the sequencer's subscriptions
     std::atomic<bool> jackServerGone = false;  // set on JACK's thread
-    std::map<std::string, RtMidiInPtr> sources; // open, by port name
+    struct OpenSource {
+        RtMidiInPtr device;
+        SourceConnection connection;
+    };
+    std::map<std::string, OpenSource> sources; // open, by port name
+
+    // Started and cancelled on the owner's thread; the input's thread waits on it between
+    // listings, so that a stop ends the wait. Last, so that the thread ends before anything
+    // it uses goes.
+    DeferredStart start;
 };
 
 void RtMidiInput::Engine::onJackShutdown(void* engine)
@@ -109,38 +111,17 @@ void RtMidiInput::Engine::onMessage(double, const unsigned char* bytes, size_t s
     e->handOver->message(bytes, size);
 }
 
-// The window's start (its libraries, fonts, first paint) must not wait for the MIDI
-// system's: the start comes a moment after the owner's event loop is first idle, or after
-// startAtLatestMs whatever happens. False when stopped meanwhile.
-bool RtMidiInput::Engine::waitForTheGo()
-{
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::milliseconds(config.startAtLatestMs), [this] { return idle || stopping; });
-    if (idle)
-        changed.wait_for(lock, kSettleAfterIdle, [this] { return stopping; });
-    return !stopping;
-}
-
+// False when the input is stopped meanwhile.
 bool RtMidiInput::Engine::waitToListAgain()
 {
     const int waitMs = api ? config.listEveryMs : config.lookForSystemEveryMs;
-    std::unique_lock lock(mutex);
-    return !changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stopping; });
+    return start.waitUnlessStopped(std::chrono::milliseconds(waitMs));
 }
 
-void RtMidiInput::Engine::signalIdle()
-{
-    {
-        const std::lock_guard lock(mutex);
-        idle = true;
-    }
-    changed.notify_all();
-}
-
+// Runs once the deferred start gives the go: the window's start (its libraries, fonts, first
+// paint) does not wait for the MIDI system's.
 void RtMidiInput::Engine::run()
 {
-    if (!waitForTheGo())
-        return;
     rt = RtMidiLibrary::load(config.library);
     if (!rt) {
         qCDebug(lcMidi, "no MIDI input: %s could not be loaded", config.library.c_str());
@@ -225,8 +206,12 @@ bool RtMidiInput::Engine::findSystem()
         return jackLister != nullptr;
     };
     api = chooseMidiApi(config.apiSetting, [this] { return alsaSequencerOpens(*rt); }, openJackLister);
-    if (api == MidiApi::Alsa)
+    if (api == MidiApi::Alsa) {
         alsaLister = createDevice();
+        if (alsaLister != nullptr && rt->hasAlsaSubscriptions() &&
+            rt->snd_seq_open(&alsaWatcher, "default", SND_SEQ_OPEN_INPUT, 0) < 0)
+            alsaWatcher = nullptr;
+    }
     if (alsaLister == nullptr && jackLister == nullptr) {
         api.reset();
         return false;
@@ -235,7 +220,57 @@ bool RtMidiInput::Engine::findSystem()
     return true;
 }
 
-// Lists the sources, closes those gone and opens those new.
+// The ports a JACK source sends to, by their full names.
+std::vector<std::string> RtMidiInput::Engine::jackConnections(const std::string& source) const
+{
+    std::vector<std::string> names;
+    const jack_port_t* port = rt->jack_port_by_name(jackLister, source.c_str());
+    if (port == nullptr)
+        return names;
+    const char** ports = rt->jack_port_get_all_connections(jackLister, port);
+    if (ports == nullptr)
+        return names;
+    for (const char** connected = ports; *connected != nullptr; ++connected)
+        names.emplace_back(*connected);
+    rt->jack_free(ports);
+    return names;
+}
+
+// The sequencer addresses a source sends to; nothing when the subscriptions cannot be read.
+std::optional<std::vector<std::string>> RtMidiInput::Engine::alsaConnections(const std::string& source) const
+{
+    const std::optional<SequencerAddress> address = sequencerAddressOf(source);
+    if (alsaWatcher == nullptr || !address)
+        return std::nullopt;
+    snd_seq_query_subscribe_t* query = nullptr;
+    if (rt->snd_seq_query_subscribe_malloc(&query) < 0)
+        return std::nullopt;
+    snd_seq_addr_t root{};
+    root.client = static_cast<unsigned char>(address->client);
+    root.port = static_cast<unsigned char>(address->port);
+    rt->snd_seq_query_subscribe_set_root(query, &root);
+    rt->snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
+    rt->snd_seq_query_subscribe_set_index(query, 0);
+    std::vector<std::string> names;
+    while (rt->snd_seq_query_port_subscribers(alsaWatcher, query) >= 0) {
+        const snd_seq_addr_t* subscriber = rt->snd_seq_query_subscribe_get_addr(query);
+        names.push_back(std::to_string(subscriber->client) + ":" + std::to_string(subscriber->port));
+        rt->snd_seq_query_subscribe_set_index(query, rt->snd_seq_query_subscribe_get_index(query) + 1);
+    }
+    rt->snd_seq_query_subscribe_free(query);
+    return names;
+}
+
+// The ports a source sends to; nothing when the MIDI system cannot tell.
+std::optional<std::vector<std::string>> RtMidiInput::Engine::connectionsOf(const std::string& source) const
+{
+    if (jackLister != nullptr)
+        return jackConnections(source);
+    return alsaConnections(source);
+}
+
+// Lists the sources, closes those gone or no longer connected to the input, and opens those
+// new (a keyboard plugged back between two listings is both).
 void RtMidiInput::Engine::refresh()
 {
     if (jackServerGone) {
@@ -250,16 +285,19 @@ void RtMidiInput::Engine::refresh()
             listed.push_back(name);
 
     for (auto it = sources.begin(); it != sources.end();) {
-        if (std::find(listed.begin(), listed.end(), it->first) == listed.end()) {
-            qCDebug(lcMidi, "source gone: %s", it->first.c_str());
-            free(it->second);
+        const bool gone = std::find(listed.begin(), listed.end(), it->first) == listed.end();
+        const std::optional<std::vector<std::string>> connections = gone ? std::nullopt : connectionsOf(it->first);
+        const bool disconnected = connections && !it->second.connection.stillConnected(*connections);
+        if (gone || disconnected) {
+            qCDebug(lcMidi, "source %s: %s", gone ? "gone" : "no longer connected", it->first.c_str());
+            free(it->second.device);
             it = sources.erase(it);
         } else {
             ++it;
         }
     }
     for (const std::string& name : listed)
-        if (sources.count(name) == 0)
+        if (sources.count(name) == 0 && !start.stopRequested())
             openSource(name);
 }
 
@@ -279,6 +317,7 @@ void RtMidiInput::Engine::openSource(const std::string& name)
         free(device);
         return;
     }
+    std::vector<std::string> connectedBefore = connectionsOf(name).value_or(std::vector<std::string>{});
     device->ok = true;
     rt->rtmidi_open_port(device, static_cast<unsigned int>(found - names.begin()), kPortName);
     if (!device->ok) {
@@ -287,16 +326,19 @@ void RtMidiInput::Engine::openSource(const std::string& name)
         return;
     }
     qCDebug(lcMidi, "source opened: %s", name.c_str());
-    sources.emplace(name, device);
+    sources.emplace(name, OpenSource{device, SourceConnection(std::move(connectedBefore))});
 }
 
 void RtMidiInput::Engine::closeAll()
 {
-    for (auto& [name, device] : sources)
-        free(device);
+    for (auto& [name, source] : sources)
+        free(source.device);
     sources.clear();
     free(alsaLister);
     alsaLister = nullptr;
+    if (alsaWatcher != nullptr)
+        rt->snd_seq_close(alsaWatcher);
+    alsaWatcher = nullptr;
     if (jackLister != nullptr)
         rt->jack_client_close(jackLister);
     jackLister = nullptr;
@@ -312,22 +354,11 @@ void RtMidiInput::setArrivalProbe(std::function<void()> probe) { engine_->arriva
 void RtMidiInput::start(QObject* receiver, PressKey pressKey)
 {
     Engine& e = *engine_;
-    if (e.thread.joinable() || e.handOver)
+    if (e.handOver)
         return;
     e.handOver = std::make_unique<KeyHandOver>(receiver, std::move(pressKey));
-    QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher == nullptr)
-        e.idle = true; // no event loop to wait for
-    try {
-        e.thread = std::thread(&Engine::run, &e);
-    } catch (const std::system_error&) {
-        return; // no thread to listen on: no MIDI input, like any other failure
-    }
-    if (dispatcher != nullptr) {
-        e.whenIdle = QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&e] { e.signalIdle(); },
-            Qt::SingleShotConnection);
-    }
+    // Without a thread to listen on there is no MIDI input, like any other failure.
+    e.start.start([&e] { e.run(); });
 }
 
 void RtMidiInput::stop()
@@ -335,14 +366,7 @@ void RtMidiInput::stop()
     Engine& e = *engine_;
     if (e.handOver)
         e.handOver->close();
-    QObject::disconnect(e.whenIdle);
-    {
-        const std::lock_guard lock(e.mutex);
-        e.stopping = true;
-    }
-    e.changed.notify_all();
-    if (e.thread.joinable())
-        e.thread.join();
+    e.start.cancel();
 }
 
 std::unique_ptr<MidiInput> makeSystemMidiInput()

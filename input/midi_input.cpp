@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/midi_input.h"
+#include "input/midi_input.h"
 
-#include "sound/midi_key.h"
+#include "input/midi_key.h"
 
 namespace vonel {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/midi_log.h"
+#include "input/midi_log.h"
 
 namespace vonel {
 

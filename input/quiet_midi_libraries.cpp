@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sound/quiet_midi_libraries.h"
+#include "input/quiet_midi_libraries.h"
 
-#include "sound/midi_log.h"
-#include "sound/rt_midi_library.h"
+#include "input/midi_log.h"
+#include "input/rt_midi_library.h"
 
 #include <iostream>
 #include <mutex>
