@@ -6,13 +6,10 @@
 #include "progress/reading_level.h"
 
 #include <QAccessible>
-#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -95,9 +92,8 @@ QPixmap inkOnly(const QString& path)
 } // namespace
 
 GrandStaffView::GrandStaffView(QLocale locale, QWidget* parent)
-    : QWidget(parent), locale_(std::move(locale)), clefs_(inkOnly(QStringLiteral(":/pictures/clefs.png")))
+    : SpellingsView(std::move(locale), parent), clefs_(inkOnly(QStringLiteral(":/pictures/clefs.png")))
 {
-    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Portée des notes lues"));
     setBackgroundRole(QPalette::Base);
@@ -111,22 +107,6 @@ void GrandStaffView::setNoteTable(const NoteTable& table)
 {
     places_ = staffPlaces(table);
     update();
-}
-
-void GrandStaffView::setFigures(const ProgressFigures& figures)
-{
-    figures_ = figures.spellings;
-    update();
-    announce();
-}
-
-void GrandStaffView::setSelected(int spelling)
-{
-    if (spelling == selected_)
-        return;
-    selected_ = spelling;
-    update();
-    announce();
 }
 
 QSize GrandStaffView::sizeHint() const
@@ -175,7 +155,7 @@ int GrandStaffView::spellingAt(QPointF point) const
 
 QColor GrandStaffView::colourOf(int spelling) const
 {
-    return readingColour(readingLevel(figures_[static_cast<size_t>(spelling)]));
+    return readingColour(readingLevel(figuresOf(spelling)));
 }
 
 void GrandStaffView::paintEvent(QPaintEvent*)
@@ -213,7 +193,7 @@ void GrandStaffView::paintEvent(QPaintEvent*)
         const StaffPlace& place = places_[static_cast<size_t>(i)];
         const QPointF centre = headCentre(i);
         const QColor fill = colourOf(i);
-        const bool asked = figures_[static_cast<size_t>(i)].asked > 0;
+        const bool asked = figuresOf(i).asked > 0;
         const QColor ink = asked ? fill.darker(170) : QColor(0x9a, 0x9a, 0x9a);
         const QColor accidentalInk = asked ? kInk : QColor(0xa0, 0xa0, 0xa0);
 
@@ -223,9 +203,9 @@ void GrandStaffView::paintEvent(QPaintEvent*)
             p.drawLine(QPointF(centre.x() - kHeadWidth * 0.85, y), QPointF(centre.x() + kHeadWidth * 0.85, y));
         }
 
-        if (i == selected_ || i == hovered_) {
+        if (i == selected() || i == hovered()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(i == selected_ ? QColor(0x3d, 0x7e, 0xdb, 90) : QColor(0x3d, 0x7e, 0xdb, 45));
+            p.setBrush(i == selected() ? QColor(0x3d, 0x7e, 0xdb, 90) : QColor(0x3d, 0x7e, 0xdb, 45));
             p.drawEllipse(centre, kHeadWidth * 0.9, kGap * 0.95);
         }
 
@@ -245,70 +225,28 @@ void GrandStaffView::paintEvent(QPaintEvent*)
     }
 }
 
-bool GrandStaffView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int spelling = spellingAt(help->pos());
-        if (spelling >= 0)
-            QToolTip::showText(help->globalPos(), figuresTooltip(spelling, figures_[static_cast<size_t>(spelling)], locale_),
-                               this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void GrandStaffView::mouseMoveEvent(QMouseEvent* event)
-{
-    const int spelling = spellingAt(event->position());
-    if (spelling != hovered_) {
-        hovered_ = spelling;
-        update();
-        emit spellingHovered(spelling);
-    }
-}
-
-void GrandStaffView::leaveEvent(QEvent*)
-{
-    if (hovered_ != -1) {
-        hovered_ = -1;
-        update();
-        emit spellingHovered(-1);
-    }
-}
-
-void GrandStaffView::mousePressEvent(QMouseEvent* event)
-{
-    const int spelling = spellingAt(event->position());
-    if (spelling >= 0) {
-        setSelected(spelling);
-        emit spellingSelected(spelling);
-    }
-}
-
 void GrandStaffView::keyPressEvent(QKeyEvent* event)
 {
     // Left and right go down and up the spellings in table order, so that the keyboard
     // reaches every note a mouse can.
-    int next = selected_;
+    const int current = selected();
+    int next = current;
     switch (event->key()) {
-    case Qt::Key_Left: next = selected_ <= 0 ? 0 : selected_ - 1; break;
-    case Qt::Key_Right: next = selected_ < 0 ? 0 : std::min(selected_ + 1, kSpellingCount - 1); break;
+    case Qt::Key_Left: next = current <= 0 ? 0 : current - 1; break;
+    case Qt::Key_Right: next = current < 0 ? 0 : std::min(current + 1, kSpellingCount - 1); break;
     case Qt::Key_Home: next = 0; break;
     case Qt::Key_End: next = kSpellingCount - 1; break;
     default: QWidget::keyPressEvent(event); return;
     }
-    setSelected(next);
-    emit spellingSelected(next);
+    choose(next);
 }
 
-void GrandStaffView::announce()
+void GrandStaffView::figuresOrSelectionChanged()
 {
     // A screen reader reads the selected note's figures as the widget's description.
-    const QString description = selected_ >= 0
-        ? figuresTooltip(selected_, figures_[static_cast<size_t>(selected_)], locale_).replace(u'\n', QStringLiteral(" ; "))
+    const int spelling = selected();
+    const QString description = spelling >= 0
+        ? figuresTooltip(spelling, figuresOf(spelling), locale()).replace(u'\n', QStringLiteral(" ; "))
         : QStringLiteral("Les flèches gauche et droite choisissent une note.");
     if (description == accessibleDescription())
         return;

@@ -2,13 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/keyboard_view.h"
 
-#include "progress/progress_words.h"
 #include "progress/reading_level.h"
 
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,9 +38,8 @@ QColor softened(const QColor& colour)
 
 } // namespace
 
-KeyboardView::KeyboardView(QLocale locale, QWidget* parent) : QWidget(parent), locale_(std::move(locale))
+KeyboardView::KeyboardView(QLocale locale, QWidget* parent) : SpellingsView(std::move(locale), parent)
 {
-    setMouseTracking(true);
     setAccessibleName(QStringLiteral("Clavier des notes lues"));
     setAccessibleDescription(QStringLiteral("Les mêmes chiffres que la portée, touche par touche ; le tableau les donne en détail."));
 }
@@ -59,18 +54,6 @@ void KeyboardView::setNoteTable(const NoteTable& table)
         keyOf_[static_cast<size_t>(i)] = key;
         spellingsOfKey_[static_cast<size_t>(key)].push_back(i);
     }
-    update();
-}
-
-void KeyboardView::setFigures(const ProgressFigures& figures)
-{
-    figures_ = figures.spellings;
-    update();
-}
-
-void KeyboardView::setSelected(int spelling)
-{
-    selected_ = spelling;
     update();
 }
 
@@ -137,11 +120,11 @@ void KeyboardView::paintEvent(QPaintEvent*)
     const auto markSelected = [&] {
         p.setPen(QPen(QColor(0x3d, 0x7e, 0xdb), 3));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(spellingArea(selected_).adjusted(1.5, 1.5, -1.5, -1.5));
+        p.drawRect(spellingArea(selected()).adjusted(1.5, 1.5, -1.5, -1.5));
     };
     for (bool black : {false, true}) {
         // A white key's mark goes under the black keys in front of it.
-        if (black && selected_ >= 0 && !isBlack(keyOf_[static_cast<size_t>(selected_)]))
+        if (black && selected() >= 0 && !isBlack(keyOf_[static_cast<size_t>(selected())]))
             markSelected();
         for (int key = 0; key < kKeys; ++key) {
             if (isBlack(key) != black)
@@ -149,8 +132,8 @@ void KeyboardView::paintEvent(QPaintEvent*)
             const QRectF r = keyRect(key);
             const std::vector<int>& spellings = spellingsOfKey_[static_cast<size_t>(key)];
             for (int spelling : spellings) {
-                const bool asked = figures_[static_cast<size_t>(spelling)].asked > 0;
-                QColor fill = readingColour(readingLevel(figures_[static_cast<size_t>(spelling)]));
+                const bool asked = figuresOf(spelling).asked > 0;
+                QColor fill = readingColour(readingLevel(figuresOf(spelling)));
                 if (!asked)
                     fill = black ? QColor(0x6e, 0x6e, 0x6e) : QColor(0xee, 0xee, 0xee);
                 else if (!black)
@@ -176,7 +159,7 @@ void KeyboardView::paintEvent(QPaintEvent*)
         }
     }
 
-    if (selected_ >= 0 && isBlack(keyOf_[static_cast<size_t>(selected_)]))
+    if (selected() >= 0 && isBlack(keyOf_[static_cast<size_t>(selected())]))
         markSelected();
 
     // Where the two clefs meet: middle C.
@@ -191,47 +174,6 @@ void KeyboardView::paintEvent(QPaintEvent*)
     p.drawText(QRectF(middle + 8, y, width() - middle - kMargin - 8, kCaption), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("▸ clé de sol"));
     p.drawLine(QPointF(middle, y + 2), QPointF(middle, y + kCaption - 2));
-}
-
-bool KeyboardView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int spelling = spellingAt(help->pos());
-        if (spelling >= 0)
-            QToolTip::showText(help->globalPos(), figuresTooltip(spelling, figures_[static_cast<size_t>(spelling)], locale_),
-                               this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void KeyboardView::mousePressEvent(QMouseEvent* event)
-{
-    const int spelling = spellingAt(event->position());
-    if (spelling >= 0) {
-        setSelected(spelling);
-        emit spellingSelected(spelling);
-    }
-}
-
-void KeyboardView::mouseMoveEvent(QMouseEvent* event)
-{
-    const int spelling = spellingAt(event->position());
-    if (spelling != hovered_) {
-        hovered_ = spelling;
-        emit spellingHovered(spelling);
-    }
-}
-
-void KeyboardView::leaveEvent(QEvent*)
-{
-    if (hovered_ != -1) {
-        hovered_ = -1;
-        emit spellingHovered(-1);
-    }
 }
 
 } // namespace vonel
