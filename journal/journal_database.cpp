@@ -5,7 +5,10 @@
 #include "journal/journal_log.h"
 #include "trainer/file_failure.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -167,6 +170,12 @@ QString JournalDatabase::failure(int code) const
 {
     const QString words = QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    const char* path = db_ != nullptr ? sqlite3_db_filename(db_, "main") : nullptr;
+    return journalFailureReason(code, systemError, words, path != nullptr ? QFile::decodeName(path) : QString());
+}
+
+QString journalFailureReason(int code, int systemError, const QString& words, const QString& path)
+{
     switch (code & 0xFF) {
     case SQLITE_FULL:
         return QStringLiteral("le disque est plein");
@@ -177,6 +186,11 @@ QString JournalDatabase::failure(int code) const
     case SQLITE_READONLY:
         return QStringLiteral("le fichier ou son dossier est en lecture seule");
     case SQLITE_CANTOPEN:
+        // A journal in WAL mode needs its log beside it: when the log cannot be created,
+        // SQLite tries to open it as it stands and the error left is "no such file", which
+        // would blame a folder that is there.
+        if (systemError == ENOENT && !path.isEmpty() && QFileInfo(path).absoluteDir().exists())
+            return QStringLiteral("son dossier est en lecture seule");
         return fileFailureReason(QFileDevice::OpenError, systemError, words);
     case SQLITE_IOERR:
         return fileFailureReason(QFileDevice::WriteError, systemError, words);
