@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -79,6 +80,11 @@ std::unique_ptr<JournalDatabase> JournalDatabase::open(const QString& path, Acce
     // A reader and the writer may meet on the file's locks for a moment.
     sqlite3_busy_timeout(handle, 2000);
     if (!db->recognise(access, reason)) {
+        // A journal closed cleanly in a folder made read-only since: SQLite cannot make the
+        // log that reading in WAL mode needs. Nobody can write it there, so it is read as a
+        // file that does not change.
+        if (access == Access::Read && (sqlite3_errcode(handle) & 0xFF) == SQLITE_CANTOPEN)
+            return openUnchanging(path, reason);
         qCWarning(lcJournal) << "not used:" << path << *reason;
         return nullptr;
     }
@@ -94,6 +100,25 @@ std::unique_ptr<JournalDatabase> JournalDatabase::open(const QString& path, Acce
             return nullptr;
     }
     qCDebug(lcJournal) << "opened" << path << (access == Access::Write ? "for writing" : "for reading");
+    return db;
+}
+
+std::unique_ptr<JournalDatabase> JournalDatabase::openUnchanging(const QString& path, QString* reason)
+{
+    QUrl uri = QUrl::fromLocalFile(path);
+    uri.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* handle = nullptr;
+    const int code = sqlite3_open_v2(uri.toEncoded().constData(), &handle,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<JournalDatabase> db(new JournalDatabase(handle));
+    if (code != SQLITE_OK || !db->recognise(Access::Read, reason)) {
+        if (code != SQLITE_OK)
+            *reason = db->failure(code);
+        qCWarning(lcJournal) << "not read:" << path << *reason;
+        return nullptr;
+    }
+    reason->clear();
+    qCDebug(lcJournal) << "opened" << path << "for reading, as a file that does not change";
     return db;
 }
 

@@ -52,6 +52,8 @@ public:
 
 private:
     explicit JournalDatabase(sqlite3* db) : db_(db) {}
+    // Read access to a journal that cannot change (its folder is read-only).
+    static std::unique_ptr<JournalDatabase> openUnchanging(const QString& path, QString* reason);
     bool recognise(Access access, QString* reason);
     bool migrate(int fromVersion, QString* reason);
 

@@ -211,6 +211,12 @@ void TestJournalFailures::readOnlyFolderOfAClosedJournal()
         AnswerJournal journal(folder);
         trainAndCheck(journal, QStringLiteral("son dossier est en lecture seule"));
         QVERIFY2(!journal.problem().contains(QStringLiteral("n'existe pas")), qPrintable(journal.problem()));
+        // What it holds is still shown, not an empty journal.
+        const ProgressFigures read = journal.figures(ProgressQuery{ProgressPeriod::Everything, true, {}});
+        int asked = 0;
+        for (const SpellingFigures& spelling : read.spellings)
+            asked += spelling.asked;
+        QCOMPARE(asked, 3);
     }
     unlock.dismiss();
     QVERIFY(lock(false));
