@@ -5,7 +5,11 @@
 #include "journal/journal_log.h"
 #include "trainer/file_failure.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -76,6 +80,11 @@ std::unique_ptr<JournalDatabase> JournalDatabase::open(const QString& path, Acce
     // A reader and the writer may meet on the file's locks for a moment.
     sqlite3_busy_timeout(handle, 2000);
     if (!db->recognise(access, reason)) {
+        // A journal closed cleanly in a folder made read-only since: SQLite cannot make the
+        // log that reading in WAL mode needs. Nobody can write it there, so it is read as a
+        // file that does not change.
+        if (access == Access::Read && (sqlite3_errcode(handle) & 0xFF) == SQLITE_CANTOPEN)
+            return openUnchanging(path, reason);
         qCWarning(lcJournal) << "not used:" << path << *reason;
         return nullptr;
     }
@@ -91,6 +100,25 @@ std::unique_ptr<JournalDatabase> JournalDatabase::open(const QString& path, Acce
             return nullptr;
     }
     qCDebug(lcJournal) << "opened" << path << (access == Access::Write ? "for writing" : "for reading");
+    return db;
+}
+
+std::unique_ptr<JournalDatabase> JournalDatabase::openUnchanging(const QString& path, QString* reason)
+{
+    QUrl uri = QUrl::fromLocalFile(path);
+    uri.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* handle = nullptr;
+    const int code = sqlite3_open_v2(uri.toEncoded().constData(), &handle,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<JournalDatabase> db(new JournalDatabase(handle));
+    if (code != SQLITE_OK || !db->recognise(Access::Read, reason)) {
+        if (code != SQLITE_OK)
+            *reason = db->failure(code);
+        qCWarning(lcJournal) << "not read:" << path << *reason;
+        return nullptr;
+    }
+    reason->clear();
+    qCDebug(lcJournal) << "opened" << path << "for reading, as a file that does not change";
     return db;
 }
 
@@ -167,6 +195,12 @@ QString JournalDatabase::failure(int code) const
 {
     const QString words = QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    const char* path = db_ != nullptr ? sqlite3_db_filename(db_, "main") : nullptr;
+    return journalFailureReason(code, systemError, words, path != nullptr ? QFile::decodeName(path) : QString());
+}
+
+QString journalFailureReason(int code, int systemError, const QString& words, const QString& path)
+{
     switch (code & 0xFF) {
     case SQLITE_FULL:
         return QStringLiteral("le disque est plein");
@@ -177,6 +211,11 @@ QString JournalDatabase::failure(int code) const
     case SQLITE_READONLY:
         return QStringLiteral("le fichier ou son dossier est en lecture seule");
     case SQLITE_CANTOPEN:
+        // A journal in WAL mode needs its log beside it: when the log cannot be created,
+        // SQLite tries to open it as it stands and the error left is "no such file", which
+        // would blame a folder that is there.
+        if (systemError == ENOENT && !path.isEmpty() && QFileInfo(path).absoluteDir().exists())
+            return QStringLiteral("son dossier est en lecture seule");
         return fileFailureReason(QFileDevice::OpenError, systemError, words);
     case SQLITE_IOERR:
         return fileFailureReason(QFileDevice::WriteError, systemError, words);

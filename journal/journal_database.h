@@ -19,6 +19,10 @@ inline constexpr int kJournalSchemaVersion = 1;
 // Marks the file as a Vonel journal (application_id): "VonJ".
 inline constexpr int32_t kJournalApplicationId = 0x566F6E4A;
 
+// Why SQLite failed on the journal at `path`, in French: `code` is SQLite's result, `systemError`
+// the last errno it met, `words` its own message.
+QString journalFailureReason(int code, int systemError, const QString& words, const QString& path);
+
 class JournalDatabase {
 public:
     enum class Access {
@@ -48,6 +52,8 @@ public:
 
 private:
     explicit JournalDatabase(sqlite3* db) : db_(db) {}
+    // Read access to a journal that cannot change (its folder is read-only).
+    static std::unique_ptr<JournalDatabase> openUnchanging(const QString& path, QString* reason);
     bool recognise(Access access, QString* reason);
     bool migrate(int fromVersion, QString* reason);
 

@@ -303,6 +303,7 @@ void ProgressWindow::refresh()
                                                      "peuvent pas être affichés.");
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
+    keepRoomForProblem();
 
     if (figures_.empty()) {
         // Without a journal, starting a training would record nothing: the line above says why.
@@ -324,6 +325,21 @@ void ProgressWindow::refresh()
                                         : bulleted(weakest));
     select(staff_->selected());
     pages_->setCurrentIndex(1);
+}
+
+void ProgressWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepRoomForProblem();
+}
+
+// A wrapped label's height follows its width, which a window's minimum size does not take
+// into account: without this, a message of two lines squeezes the figures under it.
+void ProgressWindow::keepRoomForProblem()
+{
+    // Before the window is first laid out the label has no width of its own yet.
+    const bool laidOut = problem_->testAttribute(Qt::WA_Resized);
+    problem_->setMinimumHeight(!problem_->isHidden() && laidOut ? problem_->heightForWidth(problem_->width()) : 0);
 }
 
 void ProgressWindow::select(int spelling)

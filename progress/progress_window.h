@@ -54,8 +54,13 @@ public:
     // Asks for a file and writes every answer to it as CSV.
     void exportAnswers();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildControls();
+    // Keeps the window tall enough for the problem's wrapped lines at the width it has.
+    void keepRoomForProblem();
     QWidget* buildOverview();
     QWidget* buildTables();
     void select(int spelling);

@@ -9,10 +9,15 @@
 #include "journal_test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 using namespace vonel;
 using namespace vonel::testing;
@@ -51,6 +56,9 @@ private slots:
     void trainingGoesOn_data();
     void trainingGoesOn();
     void readOnlyFolder();
+    void readOnlyFolderOfAClosedJournal();
+    void cantOpenNamesTheRealCause_data();
+    void cantOpenNamesTheRealCause();
 
 private:
     void trainAndCheck(AnswerJournal& journal, const QString& reason);
@@ -177,6 +185,64 @@ void TestJournalFailures::readOnlyFolder()
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A journal closed cleanly (no log beside it) in a folder made read-only afterwards: SQLite
+// cannot create the log, and the error it leaves ("no such file") must not be taken for a
+// missing folder. Root needs the immutable flag for it, where the file system has one.
+void TestJournalFailures::readOnlyFolderOfAClosedJournal()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    writeJournal(folder, 3);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vonel-journal.sqlite")});
+    const auto lock = [&folder](bool on) {
+        if (::geteuid() != 0)
+            return QFile::setPermissions(folder, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                    : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner);
+        return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), folder}) == 0;
+    };
+    if (!lock(true))
+        QSKIP("the folder cannot be made read-only here");
+    auto unlock = qScopeGuard([&lock] { lock(false); }); // a failed check leaves no locked folder behind
+    {
+        AnswerJournal journal(folder);
+        trainAndCheck(journal, QStringLiteral("son dossier est en lecture seule"));
+        QVERIFY2(!journal.problem().contains(QStringLiteral("n'existe pas")), qPrintable(journal.problem()));
+        // What it holds is still shown, not an empty journal.
+        const ProgressFigures read = journal.figures(ProgressQuery{ProgressPeriod::Everything, true, {}});
+        int asked = 0;
+        for (const SpellingFigures& spelling : read.spellings)
+            asked += spelling.asked;
+        QCOMPARE(asked, 3);
+    }
+    unlock.dismiss();
+    QVERIFY(lock(false));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Vonel-journal.sqlite")});
+}
+
+void TestJournalFailures::cantOpenNamesTheRealCause_data()
+{
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<bool>("folderThere");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("log not creatable beside the journal") << ENOENT << true << "son dossier est en lecture seule";
+    QTest::newRow("folder missing") << ENOENT << false << "le dossier n'existe pas";
+    QTest::newRow("no right to the file") << EACCES << true << "vous n'avez pas le droit";
+}
+
+void TestJournalFailures::cantOpenNamesTheRealCause()
+{
+    QFETCH(int, systemError);
+    QFETCH(bool, folderThere);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = folderThere ? dir.path() : dir.filePath(QStringLiteral("gone"));
+    const QString said = journalFailureReason(SQLITE_CANTOPEN, systemError, QStringLiteral("unable to open database file"),
+                                              QDir(folder).filePath(QStringLiteral("Vonel-journal.sqlite")));
+    QVERIFY2(said.startsWith(reason), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestJournalFailures)

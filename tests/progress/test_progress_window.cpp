@@ -59,6 +59,7 @@ private slots:
     void opensOnAnEmptyJournal();
     void opensOnANormalJournal();
     void saysTheJournalsProblemOnce();
+    void longProblemLeavesTheFiguresWhole();
     void opensWithoutAJournal();
     void notesAreColouredAndNamed_data();
     void notesAreColouredAndNamed();
@@ -161,6 +162,25 @@ void TestProgressWindow::saysTheJournalsProblemOnce()
     for (const QLabel* label : window_->findChildren<QLabel*>())
         saying += label->isVisible() && label->text() == source_.problemText;
     QCOMPARE(saying, 1);
+}
+
+void TestProgressWindow::longProblemLeavesTheFiguresWhole()
+{
+    // The reason of a journal that cannot be written, with its path: it wraps onto two lines.
+    source_.problemText = QStringLiteral(
+        "Le journal des réponses « /home/utilisatrice/.local/share/Vonel/Vonel-journal.sqlite » ne peut pas "
+        "être écrit : le fichier ou son dossier est en lecture seule. L'entraînement continue sans noter les "
+        "réponses.");
+    open(&source_);
+    auto* problem = child<QLabel>("problem");
+    QVERIFY(problem->isVisible());
+    QVERIFY(problem->height() > 2 * problem->fontMetrics().height() - 2);
+    // The window grows for the message instead of squeezing the day-by-day figures under it.
+    QTest::qWait(50);
+    auto* trend = child<QWidget>("trend");
+    QVERIFY2(trend->height() >= trend->minimumSizeHint().height(),
+             qPrintable(QStringLiteral("trend %1 px high, needs %2").arg(trend->height()).arg(
+                 trend->minimumSizeHint().height())));
 }
 
 void TestProgressWindow::opensWithoutAJournal()
