@@ -26,7 +26,8 @@ constexpr double kStartMs = 300;
 constexpr double kLengthMs = 1600;
 
 // Other settings to try, from the environment: MIC_METHOD=yinfft MIC_HOP=128 MIC_BUFFER=2048
-// MIC_RULES="frames,tolerance,spread,confidence,rise".
+// MIC_RULES="frames,tolerance,spread,confidence,rise,
+// levelSwingDb,attackWithinDb,attackMs,heldNearSemitones,heldFrames,heldRiseDb".
 PitchTrackerConfig trackerConfig()
 {
     PitchTrackerConfig config;
@@ -43,8 +44,9 @@ StrikeRulesConfig rulesConfig()
 {
     StrikeRulesConfig config;
     if (const char* rules = std::getenv("MIC_RULES"))
-        std::sscanf(rules, "%d,%f,%f,%f,%f", &config.agreeingFrames, &config.semitoneTolerance, &config.maxSpread,
-                    &config.minConfidence, &config.minRiseDb);
+        std::sscanf(rules, "%d,%f,%f,%f,%f,%f,%f,%lf,%f,%d,%f", &config.agreeingFrames, &config.semitoneTolerance,
+                    &config.maxSpread, &config.minConfidence, &config.minRiseDb, &config.maxLevelSwingDb, &config.attackWithinDb, &config.attackMs,
+                    &config.heldNearSemitones, &config.heldFrames, &config.heldRiseDb);
     return config;
 }
 
@@ -56,9 +58,19 @@ struct Tally {
 
 void listen(const AubioLibrary& aubio, const Samples& sound, int expectedNote, Tally& tally, const char* what)
 {
-    StrikeDetector detector(aubio, trackerConfig(), rulesConfig());
+    PitchTracker tracker(aubio, trackerConfig());
+    StrikeRules rules(rulesConfig());
+    std::vector<Strike> strikes;
+    static FILE* dump = std::getenv("MIC_DUMP") ? std::fopen(std::getenv("MIC_DUMP"), "w") : nullptr;
     const auto begin = std::chrono::steady_clock::now();
-    const std::vector<Strike> strikes = detector.feed(sound.data(), sound.size());
+    tracker.feed(sound.data(), sound.size(), [&](const HeardFrame& f) {
+        const std::optional<Strike> strike = rules.frame(f);
+        if (strike)
+            strikes.push_back(*strike);
+        if (dump)
+            std::fprintf(dump, "%s\t%.2f\t%d\t%.2f\t%.3f\t%.3f\t%.2f\t%d\n", what, f.timeMs, f.onset, f.onsetMs, f.pitch,
+                         f.confidence, f.levelDb, strike ? strike->midiNote : 0);
+    });
     tally.busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     tally.soundSeconds += static_cast<double>(sound.size()) / kRenderRate;
     if (expectedNote < 0) {

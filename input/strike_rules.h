@@ -31,11 +31,18 @@ struct Strike {
 struct StrikeRulesConfig {
     int agreeingFrames = 4;         // consecutive frames on one note, no fewer
     float semitoneTolerance = 0.35f; // each frame this close to the note
-    float maxSpread = 0.3f;          // and the frames this close to each other
+    float maxSpread = 0.15f;         // and the frames this close to each other: no glide
     float minConfidence = 0.5f;      // each frame at least this periodic
     float minLevelDb = -65;          // the strike at least this loud
     float minRiseDb = 6;             // and this much louder than just before it,
     float minRiseAgainDb = 6;        // or this much when it is the note already ringing
+    float maxLevelSwingDb = 4;       // the agreeing frames' loudness this steady: a string dies away
+                                     //   smoothly, a voice comes in pulses and syllables
+    float attackWithinDb = 6;        // the first moments after the onset this close to the note's level:
+    double attackMs = 17;            //   a struck string sounds at once, a voice swells into its vowel
+    float heldNearSemitones = 1;     // a pitch this close to the note just before the onset (a voice
+    int heldFrames = 2;              //   going on, gliding through a consonant) in this many frames:
+    float heldRiseDb = 4;            //   struck only when the note is this much louder than before
     double decideWithinMs = 250;     // an onset with no sure note by then presses nothing
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
@@ -66,6 +73,11 @@ private:
         float levelBeforeDb = -120;
         int ringingNote = -1; // the note sounding just before the onset, if any
     };
+
+    // Mean power, in dB, of the frames from `fromMs` (included) to `toMs` (excluded).
+    float meanLevelDb(double fromMs, double toMs) const;
+    // Frames just before the onset holding a pitch close to `note`.
+    int heldBefore(int note, double onsetMs) const;
 
     Pending before(double onsetMs) const;
     std::optional<Strike> decide(const HeardFrame& latest);

@@ -60,6 +60,9 @@ private slots:
         QTest::newRow("same key again, a third of a second later")
             << std::vector<RenderedNote>{{67, 90, 300, 300}, {67, 90, 633, 300}} << std::vector<Voiced>{} << 0.0
             << QList<int>{67, 67};
+        QTest::newRow("same key again while it rings")
+            << std::vector<RenderedNote>{{67, 90, 300, 1200}, {67, 90, 633, 900}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{67, 67};
         QTest::newRow("the octave above, just after")
             << std::vector<RenderedNote>{{45, 100, 300, 500}, {57, 100, 900, 600}} << std::vector<Voiced>{} << 0.0
             << QList<int>{45, 57};

@@ -62,7 +62,7 @@ private slots:
             << std::vector<float>{57.7f, 57.9f, 58.1f, 58.3f, 58.5f, 58.7f, 58.9f, 59.1f, 59.3f} << -20.0f << 0.95f
             << QList<int>{};
         QTest::newRow("octave settles after the attack")
-            << std::vector<float>{0, 72.1f, 48.2f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
+            << std::vector<float>{0, 72.1f, 48.1f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
             << QList<int>{48};
         QTest::newRow("below the keyboard") << steady(35, 40) << -20.0f << 0.95f << QList<int>{};
         QTest::newRow("above the keyboard") << steady(84, 40) << -20.0f << 0.95f << QList<int>{};
