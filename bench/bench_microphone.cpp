@@ -27,7 +27,7 @@ constexpr double kLengthMs = 1600;
 
 // Other settings to try, from the environment: MIC_METHOD=yinfft MIC_HOP=128 MIC_BUFFER=2048
 // MIC_RULES="frames,tolerance,spread,confidence,rise,
-// levelSwingDb,attackWithinDb,attackMs,heldNearSemitones,heldFrames,heldRiseDb".
+// levelSwingDb,attackWithinDb,attackMs,heldNearSemitones,heldFrames,heldRiseDb,pitchAfterOnsetMs".
 PitchTrackerConfig trackerConfig()
 {
     PitchTrackerConfig config;
@@ -44,9 +44,9 @@ StrikeRulesConfig rulesConfig()
 {
     StrikeRulesConfig config;
     if (const char* rules = std::getenv("MIC_RULES"))
-        std::sscanf(rules, "%d,%f,%f,%f,%f,%f,%f,%lf,%f,%d,%f", &config.agreeingFrames, &config.semitoneTolerance,
+        std::sscanf(rules, "%d,%f,%f,%f,%f,%f,%f,%lf,%f,%d,%f,%lf", &config.agreeingFrames, &config.semitoneTolerance,
                     &config.maxSpread, &config.minConfidence, &config.minRiseDb, &config.maxLevelSwingDb, &config.attackWithinDb, &config.attackMs,
-                    &config.heldNearSemitones, &config.heldFrames, &config.heldRiseDb);
+                    &config.heldNearSemitones, &config.heldFrames, &config.heldRiseDb, &config.pitchAfterOnsetMs);
     return config;
 }
 

@@ -19,6 +19,8 @@ constexpr double kBeforeMs = 30;
 constexpr std::array<int, 7> kOvertones = {12, 19, 24, 28, 31, 34, 36};
 // The onset detector dates a strike up to about this late: what came before it ends earlier.
 constexpr double kOnsetLateMs = 10;
+// A pitch this periodic is heard, if not enough to decide on.
+constexpr float kFaintConfidence = 0.3f;
 // A note ringing this close to a new strike's level can mislead the pitch heard.
 constexpr float kRingingLoudDb = 20;
 
@@ -77,12 +79,32 @@ float StrikeRules::meanLevelDb(double fromMs, double toMs) const
     return count > 0 && power > 1e-12 ? static_cast<float>(10.0 * std::log10(power / count)) : -120.0f;
 }
 
-int StrikeRules::heldBefore(int note, double onsetMs) const
+StrikeRules::Held StrikeRules::heldBefore(int note, double onsetMs) const
 {
-    return static_cast<int>(std::count_if(recent_.begin(), recent_.end(), [&](const HeardFrame& f) {
-        return f.timeMs >= onsetMs - kOnsetLateMs - kBeforeMs && f.timeMs < onsetMs - kOnsetLateMs && f.pitch > 0 && f.confidence >= config_.minConfidence
-            && std::fabs(f.pitch - static_cast<float>(note)) <= config_.heldNearSemitones;
-    }));
+    Held held;
+    for (const HeardFrame& f : recent_) {
+        if (f.timeMs < onsetMs - kOnsetLateMs - kBeforeMs || f.timeMs >= onsetMs - kOnsetLateMs || f.pitch <= 0
+            || f.confidence < config_.minConfidence || std::fabs(f.pitch - static_cast<float>(note)) > config_.heldNearSemitones)
+            continue;
+        held.low = held.frames > 0 ? std::min(held.low, f.pitch) : f.pitch;
+        held.high = held.frames > 0 ? std::max(held.high, f.pitch) : f.pitch;
+        ++held.frames;
+    }
+    return held;
+}
+
+double StrikeRules::heldSince(int note, double untilMs) const
+{
+    double since = untilMs;
+    for (auto f = recent_.rbegin(); f != recent_.rend(); ++f) {
+        if (f->timeMs > untilMs)
+            continue;
+        // Heard at all: within half a semitone, however faintly periodic.
+        if (f->pitch <= 0 || f->confidence < kFaintConfidence || std::fabs(f->pitch - static_cast<float>(note)) > 0.5f)
+            break;
+        since = f->timeMs;
+    }
+    return since;
 }
 
 std::optional<Strike> StrikeRules::frame(const HeardFrame& frame)
@@ -158,8 +180,16 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         const bool sharp = meanLevelDb(onsetMs, onsetMs + config_.attackMs) >= runLevel - config_.attackWithinDb;
         // A pitch near the note already there before the onset is a voice going on through a
         // consonant, or the key ringing: a strike only when clearly louder than before.
-        const bool goingOn = heldBefore(note, onsetMs) >= config_.heldFrames
-            && runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb;
+        // Otherwise the note's pitch comes only once the new sound fills the pitch window; heard
+        // sooner, it was a voice already going on, the onset a change within it.
+        const Held held = heldBefore(note, onsetMs);
+        const auto noteLevel = static_cast<float>(note);
+        const bool ringing = held.high - held.low <= config_.maxSpread
+            && std::max(noteLevel - held.low, held.high - noteLevel) <= config_.semitoneTolerance;
+        const bool goingOn = held.frames >= config_.heldFrames
+            ? !ringing
+                || runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb
+            : heldSince(note, latest.timeMs) < onsetMs + config_.pitchAfterOnsetMs;
         const auto last = lastStrikeMs_.find(note);
         const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
         pending_.reset();

@@ -40,9 +40,12 @@ struct StrikeRulesConfig {
                                      //   smoothly, a voice comes in pulses and syllables
     float attackWithinDb = 6;        // the first moments after the onset this close to the note's level:
     double attackMs = 17;            //   a struck string sounds at once, a voice swells into its vowel
-    float heldNearSemitones = 1;     // a pitch this close to the note just before the onset (a voice
-    int heldFrames = 2;              //   going on, gliding through a consonant) in this many frames:
-    float heldRiseDb = 4;            //   struck only when the note is this much louder than before
+    float heldNearSemitones = 1;     // a pitch this close to the note just before the onset in this
+    int heldFrames = 2;              //   many frames: a voice going on, gliding through a consonant,
+                                     //   unless steady on the note (the key ringing, struck again
+    float heldRiseDb = 4;            //   when the note is this much louder than before)
+    double pitchAfterOnsetMs = 18;   // a new sound's pitch takes this long to fill the pitch window:
+                                     //   heard sooner, the sound was there before its onset
     double decideWithinMs = 250;     // an onset with no sure note by then presses nothing
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
@@ -76,8 +79,14 @@ private:
 
     // Mean power, in dB, of the frames from `fromMs` (included) to `toMs` (excluded).
     float meanLevelDb(double fromMs, double toMs) const;
-    // Frames just before the onset holding a pitch close to `note`.
-    int heldBefore(int note, double onsetMs) const;
+    // The pitch close to `note` heard just before the onset: in how many frames, and its range.
+    struct Held {
+        int frames = 0;
+        float low = 0, high = 0;
+    };
+    Held heldBefore(int note, double onsetMs) const;
+    // When the frames ending at `until` began holding `note` without a break.
+    double heldSince(int note, double untilMs) const;
 
     Pending before(double onsetMs) const;
     std::optional<Strike> decide(const HeardFrame& latest);

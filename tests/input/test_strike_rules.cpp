@@ -14,16 +14,21 @@ namespace {
 
 constexpr double kHopMs = 256 * 1000.0 / 44100;
 
-// Frames of a sound: quiet before `onsetMs`, then `pitches` one per hop at `levelDb`, the
-// onset reported a few hops late as the detector does.
+// The pitch detector hears a new sound's pitch only once it fills most of its window: the
+// frames of the first few hops after an onset hold no pitch yet.
+constexpr int kPitchLateHops = 4;
+
+// Frames of a sound: quiet before `onsetMs`, then the attack with no pitch yet, then `pitches`
+// one per hop at `levelDb`, the onset reported a few hops late as the detector does.
 std::vector<HeardFrame> sound(double onsetMs, std::vector<float> pitches, float levelDb = -20, float confidence = 0.95f)
 {
     std::vector<HeardFrame> frames;
     double t = 0;
     for (; t < onsetMs; t += kHopMs)
         frames.push_back({t, false, 0, 0, 0, -80});
+    pitches.insert(pitches.begin(), kPitchLateHops, 0.0f);
     for (std::size_t i = 0; i < pitches.size(); ++i, t += kHopMs)
-        frames.push_back({t, i == 5, onsetMs, pitches[i], confidence, levelDb});
+        frames.push_back({t, i == 5, onsetMs, pitches[i], pitches[i] > 0 ? confidence : 0, levelDb});
     return frames;
 }
 
@@ -112,7 +117,8 @@ private slots:
             frames.push_back({i * kHopMs, false, 0, ringing, 0.95f, -30});
         const double onsetMs = 60 * kHopMs;
         for (int i = 0; i < 40; ++i)
-            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, heard, 0.95f, -20});
+            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, i < kPitchLateHops ? 0 : heard,
+                              i < kPitchLateHops ? 0 : 0.95f, -20});
         QCOMPARE(strikes(rules, frames), pressed);
     }
 
