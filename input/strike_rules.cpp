@@ -189,7 +189,7 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         const bool goingOn = held.frames >= config_.heldFrames
             ? !ringing
                 || runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb
-            : heldSince(note, latest.timeMs) < onsetMs + config_.pitchAfterOnsetMs;
+            : heldSince(note, run.back()->timeMs) < onsetMs + config_.pitchAfterOnsetMs;
         const auto last = lastStrikeMs_.find(note);
         const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
         pending_.reset();

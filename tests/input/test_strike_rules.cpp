@@ -85,6 +85,72 @@ private slots:
         QCOMPARE(strikes(rules, sound(200, pitches, levelDb, confidence)), pressed);
     }
 
+    // A string struck or a voice: what the detectors hear before the onset (a pitch, or none,
+    // at a level), then after it one pitch and one level per hop, the attack's first hops first.
+    void stringOrVoice_data()
+    {
+        QTest::addColumn<float>("pitchBefore");
+        QTest::addColumn<float>("glideBefore"); // semitones a hop
+        QTest::addColumn<float>("levelBefore");
+        QTest::addColumn<std::vector<float>>("pitches");
+        QTest::addColumn<std::vector<float>>("levels");
+        QTest::addColumn<QList<int>>("pressed");
+
+        const std::vector<float> attack = {0, 0, 0, 0};
+        const auto then = [](std::vector<float> first, const std::vector<float>& next) {
+            first.insert(first.end(), next.begin(), next.end());
+            return first;
+        };
+        const std::vector<float> struck = then(attack, steady(60.1f, 12));
+        const std::vector<float> dying = {-20, -20, -20, -20, -20.5f, -21, -21.5f, -22, -22.5f, -23, -23.5f, -24,
+                                          -24.5f, -25, -25.5f, -26};
+        QTest::newRow("a string struck in silence") << 0.0f << 0.0f << -80.0f << struck << dying << QList<int>{60};
+        QTest::newRow("a voice swelling into its vowel")
+            << 0.0f << 0.0f << -80.0f << struck
+            << std::vector<float>{-45, -40, -34, -28, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20}
+            << QList<int>{};
+        QTest::newRow("a voice's pulses")
+            << 0.0f << 0.0f << -80.0f << struck
+            << std::vector<float>{-20, -20, -20, -20, -20, -27, -20, -27, -20, -27, -20, -27, -20, -27, -20, -27}
+            << QList<int>{};
+        QTest::newRow("a voice gliding through the note")
+            << 0.0f << 0.0f << -80.0f
+            << then(attack, {59.7f, 59.76f, 59.82f, 59.88f, 59.94f, 60.0f, 60.06f, 60.12f, 60.18f, 60.24f, 60.3f, 60.36f})
+            << dying << QList<int>{};
+        QTest::newRow("a voice heard from its onset on: it was there before")
+            << 0.0f << 0.0f << -80.0f << steady(60.1f, 16) << dying << QList<int>{};
+        QTest::newRow("a voice going on through a consonant")
+            << 59.3f << 0.04f << -28.0f << struck << dying << QList<int>{};
+        QTest::newRow("the key ringing, struck again") << 60.1f << 0.0f << -30.0f << struck << dying
+                                                       << QList<int>{60};
+        QTest::newRow("the key ringing, hardly louder after the onset")
+            << 60.1f << 0.0f << -22.0f << struck << dying << QList<int>{};
+        QTest::newRow("another key over one ringing") << 55.0f << 0.0f << -35.0f << struck << dying
+                                                      << QList<int>{60};
+    }
+
+    void stringOrVoice()
+    {
+        QFETCH(float, pitchBefore);
+        QFETCH(float, glideBefore);
+        QFETCH(float, levelBefore);
+        QFETCH(std::vector<float>, pitches);
+        QFETCH(std::vector<float>, levels);
+        QFETCH(QList<int>, pressed);
+        QCOMPARE(pitches.size(), levels.size());
+        std::vector<HeardFrame> frames;
+        const double onsetMs = 40 * kHopMs;
+        for (int i = 0; i < 40; ++i) {
+            const float pitch = pitchBefore > 0 ? pitchBefore + glideBefore * static_cast<float>(i - 39) : 0;
+            frames.push_back({i * kHopMs, false, 0, pitch, pitch > 0 ? 0.95f : 0, levelBefore});
+        }
+        for (std::size_t i = 0; i < pitches.size(); ++i)
+            frames.push_back({onsetMs + static_cast<double>(i) * kHopMs, i == 5, onsetMs, pitches[i],
+                              pitches[i] > 0 ? 0.95f : 0, levels[i]});
+        StrikeRules rules;
+        QCOMPARE(strikes(rules, frames), pressed);
+    }
+
     void noOnsetNoPress()
     {
         // A note already ringing, or sung on and on, without an onset: nothing.
