@@ -58,7 +58,9 @@ struct StrikeRulesConfig {
 // Takes one frame after another and answers a strike once per struck note: when an onset
 // is followed by a note held steady for a few frames, periodic, loud enough and rising from
 // what came before it. A note that rings on, or wavers between two notes, presses nothing
-// more; an uncertain detection presses nothing at all.
+// more; an uncertain detection presses nothing at all. A voice is told from a string by
+// how it starts and goes on: it swells into its vowels, pulses, glides, and flows on from
+// one sound to the next, where a struck string sounds at once and dies away smoothly.
 class StrikeRules {
 public:
     explicit StrikeRules(StrikeRulesConfig config = {});
