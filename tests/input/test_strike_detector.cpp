@@ -74,6 +74,12 @@ private slots:
         QTest::newRow("same key again while it rings")
             << std::vector<RenderedNote>{{67, 90, 300, 1200}, {67, 90, 633, 900}} << std::vector<Voiced>{} << 0.0
             << QList<int>{67, 67};
+        QTest::newRow("a semitone up while the last key still rings")
+            << std::vector<RenderedNote>{{60, 90, 300, 1200}, {61, 90, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{60, 61};
+        QTest::newRow("a tone down while the last key still rings")
+            << std::vector<RenderedNote>{{64, 90, 300, 1200}, {62, 90, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{64, 62};
         QTest::newRow("the octave above, just after")
             << std::vector<RenderedNote>{{45, 100, 300, 500}, {57, 100, 900, 600}} << std::vector<Voiced>{} << 0.0
             << QList<int>{45, 57};
@@ -118,6 +124,10 @@ private slots:
             for (const Strike& s : detector.feed(sound.data() + at, std::min(block, sound.size() - at)))
                 heard.append(s.midiNote);
         }
+        // One pitch is heard at a time: right after the onset, the pitch window still holds the
+        // key that rings on, and a neighbour struck over it is taken for that key again.
+        QEXPECT_FAIL("a semitone up while the last key still rings", "a limit known: heard as the ringing key", Continue);
+        QEXPECT_FAIL("a tone down while the last key still rings", "a limit known: missed", Continue);
         QCOMPARE(heard, pressed);
     }
 
