@@ -190,10 +190,17 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
             ? !ringing
                 || runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb
             : heldSince(note, run.back()->timeMs) < onsetMs + config_.pitchAfterOnsetMs;
+        // Right after the onset the pitch window still holds the key ringing; a neighbour struck
+        // over it reads as that key until the new sound fills the window: wait for it, and look.
+        const bool struckAgain = held.frames >= config_.heldFrames && ringing;
+        if (struckAgain && latest.timeMs < onsetMs + config_.confirmRingingAfterMs)
+            return std::nullopt;
+        const bool confirmed = !struckAgain || (latest.pitch > 0
+            && std::fabs(latest.pitch - noteLevel) <= config_.semitoneTolerance);
         const auto last = lastStrikeMs_.find(note);
         const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
         pending_.reset();
-        if (!steady || !struck || !sharp || goingOn || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
+        if (!steady || !struck || !sharp || goingOn || !confirmed || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
             return std::nullopt;
         lastStrikeMs_[note] = onsetMs;
         return Strike{note, onsetMs, latest.timeMs};

@@ -44,6 +44,8 @@ struct StrikeRulesConfig {
     int heldFrames = 2;              //   many frames: a voice going on, gliding through a consonant,
                                      //   unless steady on the note (the key ringing, struck again
     float heldRiseDb = 4;            //   when the note is this much louder than before)
+    double confirmRingingAfterMs = 25; // the key ringing, struck again: still heard once the new
+                                       //   sound fills the pitch window (not a neighbour under it)
     double pitchAfterOnsetMs = 12;   // a new sound's pitch takes this long to fill the pitch window:
                                      //   heard sooner, the sound was there before its onset
     double decideWithinMs = 250;     // an onset with no sure note by then presses nothing

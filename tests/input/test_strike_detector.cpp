@@ -125,8 +125,8 @@ private slots:
                 heard.append(s.midiNote);
         }
         // One pitch is heard at a time: right after the onset, the pitch window still holds the
-        // key that rings on, and a neighbour struck over it is taken for that key again.
-        QEXPECT_FAIL("a semitone up while the last key still rings", "a limit known: heard as the ringing key", Continue);
+        // key that rings on; a neighbour struck over it is not taken for that key, but missed.
+        QEXPECT_FAIL("a semitone up while the last key still rings", "a limit known: missed", Continue);
         QEXPECT_FAIL("a tone down while the last key still rings", "a limit known: missed", Continue);
         QCOMPARE(heard, pressed);
     }
