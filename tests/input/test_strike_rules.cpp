@@ -125,6 +125,8 @@ private slots:
                                                        << QList<int>{60};
         QTest::newRow("the key ringing, hardly louder after the onset")
             << 60.1f << 0.0f << -22.0f << struck << dying << QList<int>{};
+        QTest::newRow("a neighbour struck over the key ringing: read as that key at first")
+            << 60.1f << 0.0f << -30.0f << then(steady(60.1f, 5), steady(61.1f, 11)) << dying << QList<int>{};
         QTest::newRow("another key over one ringing") << 55.0f << 0.0f << -35.0f << struck << dying
                                                       << QList<int>{60};
     }
