@@ -17,6 +17,10 @@ constexpr std::size_t kRecentFrames = 128;
 constexpr double kBeforeMs = 30;
 // Semitones from a note up to its 2nd to 8th harmonics.
 constexpr std::array<int, 7> kOvertones = {12, 19, 24, 28, 31, 34, 36};
+// The onset detector dates a strike up to about this late: what came before it ends earlier.
+constexpr double kOnsetLateMs = 10;
+// A pitch this periodic is heard, if not enough to decide on.
+constexpr float kFaintConfidence = 0.3f;
 // A note ringing this close to a new strike's level can mislead the pitch heard.
 constexpr float kRingingLoudDb = 20;
 
@@ -61,6 +65,46 @@ StrikeRules::Pending StrikeRules::before(double onsetMs) const
     pending.levelBeforeDb = any ? level : -120;
     pending.ringingNote = ringing >= 0 ? ringing : -1;
     return pending;
+}
+
+float StrikeRules::meanLevelDb(double fromMs, double toMs) const
+{
+    double power = 0;
+    int count = 0;
+    for (const HeardFrame& f : recent_)
+        if (f.timeMs >= fromMs && f.timeMs < toMs) {
+            power += std::pow(10.0, f.levelDb / 10.0);
+            ++count;
+        }
+    return count > 0 && power > 1e-12 ? static_cast<float>(10.0 * std::log10(power / count)) : -120.0f;
+}
+
+StrikeRules::Held StrikeRules::heldBefore(int note, double onsetMs) const
+{
+    Held held;
+    for (const HeardFrame& f : recent_) {
+        if (f.timeMs < onsetMs - kOnsetLateMs - kBeforeMs || f.timeMs >= onsetMs - kOnsetLateMs || f.pitch <= 0
+            || f.confidence < config_.minConfidence || std::fabs(f.pitch - static_cast<float>(note)) > config_.heldNearSemitones)
+            continue;
+        held.low = held.frames > 0 ? std::min(held.low, f.pitch) : f.pitch;
+        held.high = held.frames > 0 ? std::max(held.high, f.pitch) : f.pitch;
+        ++held.frames;
+    }
+    return held;
+}
+
+double StrikeRules::heldSince(int note, double untilMs) const
+{
+    double since = untilMs;
+    for (auto f = recent_.rbegin(); f != recent_.rend(); ++f) {
+        if (f->timeMs > untilMs)
+            continue;
+        // Heard at all: within half a semitone, however faintly periodic.
+        if (f->pitch <= 0 || f->confidence < kFaintConfidence || std::fabs(f->pitch - static_cast<float>(note)) > 0.5f)
+            break;
+        since = f->timeMs;
+    }
+    return since;
 }
 
 std::optional<Strike> StrikeRules::frame(const HeardFrame& frame)
@@ -111,14 +155,15 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
             continue;
 
         const auto run = std::span(since).subspan(i + 1 - needed, needed);
-        float low = run.front()->pitch, high = low, loudest = -120;
+        float low = run.front()->pitch, high = low, loudest = -120, quietest = 0;
         for (const HeardFrame* r : run) {
             low = std::min(low, r->pitch);
             high = std::max(high, r->pitch);
             loudest = std::max(loudest, r->levelDb);
+            quietest = std::min(quietest, r->levelDb);
         }
         const double onsetMs = pending_->onsetMs;
-        const bool steady = high - low <= config_.maxSpread;
+        const bool steady = high - low <= config_.maxSpread && loudest - quietest <= config_.maxLevelSwingDb;
         // A note heard as the one already ringing is struck again only when clearly louder:
         // a quieter note over it may be taken for it (its octave above, for one).
         const float rise = note == pending_->ringingNote ? config_.minRiseAgainDb : config_.minRiseDb;
@@ -130,10 +175,32 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         const int belowRinging = pending_->ringingNote - note;
         const bool rootOfRinging = pending_->ringingNote >= 0 && pending_->levelBeforeDb > loudest - kRingingLoudDb
             && std::find(kOvertones.begin(), kOvertones.end(), belowRinging) != kOvertones.end();
+        // A string struck sounds at once; a voice swells from its consonant into the vowel.
+        const float runLevel = meanLevelDb(run.front()->timeMs, latest.timeMs + 0.001);
+        const bool sharp = meanLevelDb(onsetMs, onsetMs + config_.attackMs) >= runLevel - config_.attackWithinDb;
+        // A pitch near the note already there before the onset is a voice going on through a
+        // consonant, or the key ringing: a strike only when clearly louder than before.
+        // Otherwise the note's pitch comes only once the new sound fills the pitch window; heard
+        // sooner, it was a voice already going on, the onset a change within it.
+        const Held held = heldBefore(note, onsetMs);
+        const auto noteLevel = static_cast<float>(note);
+        const bool ringing = held.high - held.low <= config_.maxSpread
+            && std::max(noteLevel - held.low, held.high - noteLevel) <= config_.semitoneTolerance;
+        const bool goingOn = held.frames >= config_.heldFrames
+            ? !ringing
+                || runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb
+            : heldSince(note, run.back()->timeMs) < onsetMs + config_.pitchAfterOnsetMs;
+        // Right after the onset the pitch window still holds the key ringing; a neighbour struck
+        // over it reads as that key until the new sound fills the window: wait for it, and look.
+        const bool struckAgain = held.frames >= config_.heldFrames && ringing;
+        if (struckAgain && latest.timeMs < onsetMs + config_.confirmRingingAfterMs)
+            return std::nullopt;
+        const bool confirmed = !struckAgain || (latest.pitch > 0
+            && std::fabs(latest.pitch - noteLevel) <= config_.semitoneTolerance);
         const auto last = lastStrikeMs_.find(note);
         const bool newStrike = last == lastStrikeMs_.end() || onsetMs - last->second >= config_.sameKeyAgainMs;
         pending_.reset();
-        if (!steady || !struck || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
+        if (!steady || !struck || !sharp || goingOn || !confirmed || !onKeyboard || !newStrike || rootOfRinging || isOwnVoice(note, onsetMs))
             return std::nullopt;
         lastStrikeMs_[note] = onsetMs;
         return Strike{note, onsetMs, latest.timeMs};

@@ -31,11 +31,23 @@ struct Strike {
 struct StrikeRulesConfig {
     int agreeingFrames = 4;         // consecutive frames on one note, no fewer
     float semitoneTolerance = 0.35f; // each frame this close to the note
-    float maxSpread = 0.3f;          // and the frames this close to each other
+    float maxSpread = 0.15f;         // and the frames this close to each other: no glide
     float minConfidence = 0.5f;      // each frame at least this periodic
     float minLevelDb = -65;          // the strike at least this loud
     float minRiseDb = 6;             // and this much louder than just before it,
     float minRiseAgainDb = 6;        // or this much when it is the note already ringing
+    float maxLevelSwingDb = 4;       // the agreeing frames' loudness this steady: a string dies away
+                                     //   smoothly, a voice comes in pulses and syllables
+    float attackWithinDb = 6;        // the first moments after the onset this close to the note's level:
+    double attackMs = 17;            //   a struck string sounds at once, a voice swells into its vowel
+    float heldNearSemitones = 1;     // a pitch this close to the note just before the onset in this
+    int heldFrames = 2;              //   many frames: a voice going on, gliding through a consonant,
+                                     //   unless steady on the note (the key ringing, struck again
+    float heldRiseDb = 4;            //   when the note is this much louder than before)
+    double confirmRingingAfterMs = 25; // the key ringing, struck again: still heard once the new
+                                       //   sound fills the pitch window (not a neighbour under it)
+    double pitchAfterOnsetMs = 12;   // a new sound's pitch takes this long to fill the pitch window:
+                                     //   heard sooner, the sound was there before its onset
     double decideWithinMs = 250;     // an onset with no sure note by then presses nothing
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
@@ -48,7 +60,9 @@ struct StrikeRulesConfig {
 // Takes one frame after another and answers a strike once per struck note: when an onset
 // is followed by a note held steady for a few frames, periodic, loud enough and rising from
 // what came before it. A note that rings on, or wavers between two notes, presses nothing
-// more; an uncertain detection presses nothing at all.
+// more; an uncertain detection presses nothing at all. A voice is told from a string by
+// how it starts and goes on: it swells into its vowels, pulses, glides, and flows on from
+// one sound to the next, where a struck string sounds at once and dies away smoothly.
 class StrikeRules {
 public:
     explicit StrikeRules(StrikeRulesConfig config = {});
@@ -66,6 +80,17 @@ private:
         float levelBeforeDb = -120;
         int ringingNote = -1; // the note sounding just before the onset, if any
     };
+
+    // Mean power, in dB, of the frames from `fromMs` (included) to `toMs` (excluded).
+    float meanLevelDb(double fromMs, double toMs) const;
+    // The pitch close to `note` heard just before the onset: in how many frames, and its range.
+    struct Held {
+        int frames = 0;
+        float low = 0, high = 0;
+    };
+    Held heldBefore(int note, double onsetMs) const;
+    // When the frames ending at `until` began holding `note` without a break.
+    double heldSince(int note, double untilMs) const;
 
     Pending before(double onsetMs) const;
     std::optional<Strike> decide(const HeardFrame& latest);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The microphone's decisions on recorded piano notes (the General MIDI SoundFont's piano),
-// noise and silence: which keys are pressed, once each, and when nothing is.
+// noise, knocks, speech and silence: which keys are pressed, once each, and when nothing is.
 
 #include "input/strike_detector.h"
 #include "support/rendered_piano.h"
@@ -29,6 +29,17 @@ class TestStrikeDetector : public QObject {
     Q_OBJECT
 
 private:
+    // The keys pressed for a sound fed as the capture feeds it, ten milliseconds at a time.
+    QList<int> heard(const Samples& sound) const
+    {
+        StrikeDetector detector(*aubio_);
+        QList<int> keys;
+        for (std::size_t at = 0; at < sound.size(); at += 441)
+            for (const Strike& s : detector.feed(sound.data() + at, std::min<std::size_t>(441, sound.size() - at)))
+                keys.append(s.midiNote);
+        return keys;
+    }
+
     std::optional<AubioLibrary> aubio_;
     std::optional<PianoRenderer> piano_;
 
@@ -60,6 +71,15 @@ private slots:
         QTest::newRow("same key again, a third of a second later")
             << std::vector<RenderedNote>{{67, 90, 300, 300}, {67, 90, 633, 300}} << std::vector<Voiced>{} << 0.0
             << QList<int>{67, 67};
+        QTest::newRow("same key again while it rings")
+            << std::vector<RenderedNote>{{67, 90, 300, 1200}, {67, 90, 633, 900}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{67, 67};
+        QTest::newRow("a semitone up while the last key still rings")
+            << std::vector<RenderedNote>{{60, 90, 300, 1200}, {61, 90, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{60, 61};
+        QTest::newRow("a tone down while the last key still rings")
+            << std::vector<RenderedNote>{{64, 90, 300, 1200}, {62, 90, 800, 800}} << std::vector<Voiced>{} << 0.0
+            << QList<int>{64, 62};
         QTest::newRow("the octave above, just after")
             << std::vector<RenderedNote>{{45, 100, 300, 500}, {57, 100, 900, 600}} << std::vector<Voiced>{} << 0.0
             << QList<int>{45, 57};
@@ -104,7 +124,58 @@ private slots:
             for (const Strike& s : detector.feed(sound.data() + at, std::min(block, sound.size() - at)))
                 heard.append(s.midiNote);
         }
+        // One pitch is heard at a time: right after the onset, the pitch window still holds the
+        // key that rings on; a neighbour struck over it is not taken for that key, but missed.
+        QEXPECT_FAIL("a semitone up while the last key still rings", "a limit known: missed", Continue);
+        QEXPECT_FAIL("a tone down while the last key still rings", "a limit known: missed", Continue);
         QCOMPARE(heard, pressed);
+    }
+
+    void speechPressesNothing_data()
+    {
+        QTest::addColumn<QStringList>("voice"); // espeak-ng's voice, then its options
+        QTest::addColumn<QString>("text");
+        QTest::newRow("French") << QStringList{"fr"}
+                                << QStringLiteral("Bonjour, je m'appelle Vonel. Aujourd'hui nous allons lire les notes.");
+        QTest::newRow("English, a woman's voice")
+            << QStringList{"en+f3"} << QStringLiteral("Hello, my name is Vonel. Today we will read the notes on the staff.");
+        QTest::newRow("French, high and fast")
+            << QStringList{"fr+f4", "-p", "85", "-s", "190"} << QStringLiteral("Do, ré, mi, fa, sol, la, si.");
+        QTest::newRow("whispered") << QStringList{"en+whisper"} << QStringLiteral("Listen to the music, then sing.");
+    }
+
+    void speechPressesNothing()
+    {
+        QFETCH(QStringList, voice);
+        QFETCH(QString, text);
+        const std::optional<Samples> words = speech(text, voice.front(), voice.mid(1));
+        if (!words) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("espeak-ng is missing: scripts/install-deps.sh installs it");
+            QSKIP("espeak-ng is missing");
+        }
+        QEXPECT_FAIL("English, a woman's voice",
+                     "a limit known: three of its vowels start, hold and swell as a string struck does", Continue);
+        QCOMPARE(heard(*words), QList<int>{});
+    }
+
+    void knocksPressNothing_data()
+    {
+        QTest::addColumn<double>("decayMs");
+        QTest::addColumn<double>("lowPassHz");
+        QTest::addColumn<double>("toneHz");
+        QTest::newRow("a door") << 250.0 << 300.0 << 110.0;
+        QTest::newRow("a metronome's tick") << 8.0 << 0.0 << 2000.0;
+        QTest::newRow("a metronome's tock") << 40.0 << 2000.0 << 700.0;
+    }
+
+    void knocksPressNothing()
+    {
+        QFETCH(double, decayMs);
+        QFETCH(double, lowPassHz);
+        QFETCH(double, toneHz);
+        const Samples sound = mixed(knocks(8000, 500, decayMs, lowPassHz, toneHz, -12, 5), pinkNoise(8000, -60, 6));
+        QCOMPARE(heard(sound), QList<int>{});
     }
 
     void noiseAlonePressesNothing()

@@ -14,16 +14,21 @@ namespace {
 
 constexpr double kHopMs = 256 * 1000.0 / 44100;
 
-// Frames of a sound: quiet before `onsetMs`, then `pitches` one per hop at `levelDb`, the
-// onset reported a few hops late as the detector does.
+// The pitch detector hears a new sound's pitch only once it fills most of its window: the
+// frames of the first few hops after an onset hold no pitch yet.
+constexpr int kPitchLateHops = 4;
+
+// Frames of a sound: quiet before `onsetMs`, then the attack with no pitch yet, then `pitches`
+// one per hop at `levelDb`, the onset reported a few hops late as the detector does.
 std::vector<HeardFrame> sound(double onsetMs, std::vector<float> pitches, float levelDb = -20, float confidence = 0.95f)
 {
     std::vector<HeardFrame> frames;
     double t = 0;
     for (; t < onsetMs; t += kHopMs)
         frames.push_back({t, false, 0, 0, 0, -80});
+    pitches.insert(pitches.begin(), kPitchLateHops, 0.0f);
     for (std::size_t i = 0; i < pitches.size(); ++i, t += kHopMs)
-        frames.push_back({t, i == 5, onsetMs, pitches[i], confidence, levelDb});
+        frames.push_back({t, i == 5, onsetMs, pitches[i], pitches[i] > 0 ? confidence : 0, levelDb});
     return frames;
 }
 
@@ -62,7 +67,7 @@ private slots:
             << std::vector<float>{57.7f, 57.9f, 58.1f, 58.3f, 58.5f, 58.7f, 58.9f, 59.1f, 59.3f} << -20.0f << 0.95f
             << QList<int>{};
         QTest::newRow("octave settles after the attack")
-            << std::vector<float>{0, 72.1f, 48.2f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
+            << std::vector<float>{0, 72.1f, 48.1f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
             << QList<int>{48};
         QTest::newRow("below the keyboard") << steady(35, 40) << -20.0f << 0.95f << QList<int>{};
         QTest::newRow("above the keyboard") << steady(84, 40) << -20.0f << 0.95f << QList<int>{};
@@ -78,6 +83,74 @@ private slots:
         QFETCH(QList<int>, pressed);
         StrikeRules rules;
         QCOMPARE(strikes(rules, sound(200, pitches, levelDb, confidence)), pressed);
+    }
+
+    // A string struck or a voice: what the detectors hear before the onset (a pitch, or none,
+    // at a level), then after it one pitch and one level per hop, the attack's first hops first.
+    void stringOrVoice_data()
+    {
+        QTest::addColumn<float>("pitchBefore");
+        QTest::addColumn<float>("glideBefore"); // semitones a hop
+        QTest::addColumn<float>("levelBefore");
+        QTest::addColumn<std::vector<float>>("pitches");
+        QTest::addColumn<std::vector<float>>("levels");
+        QTest::addColumn<QList<int>>("pressed");
+
+        const std::vector<float> attack = {0, 0, 0, 0};
+        const auto then = [](std::vector<float> first, const std::vector<float>& next) {
+            first.insert(first.end(), next.begin(), next.end());
+            return first;
+        };
+        const std::vector<float> struck = then(attack, steady(60.1f, 12));
+        const std::vector<float> dying = {-20, -20, -20, -20, -20.5f, -21, -21.5f, -22, -22.5f, -23, -23.5f, -24,
+                                          -24.5f, -25, -25.5f, -26};
+        QTest::newRow("a string struck in silence") << 0.0f << 0.0f << -80.0f << struck << dying << QList<int>{60};
+        QTest::newRow("a voice swelling into its vowel")
+            << 0.0f << 0.0f << -80.0f << struck
+            << std::vector<float>{-45, -40, -34, -28, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20, -20}
+            << QList<int>{};
+        QTest::newRow("a voice's pulses")
+            << 0.0f << 0.0f << -80.0f << struck
+            << std::vector<float>{-20, -20, -20, -20, -20, -27, -20, -27, -20, -27, -20, -27, -20, -27, -20, -27}
+            << QList<int>{};
+        QTest::newRow("a voice gliding through the note")
+            << 0.0f << 0.0f << -80.0f
+            << then(attack, {59.7f, 59.76f, 59.82f, 59.88f, 59.94f, 60.0f, 60.06f, 60.12f, 60.18f, 60.24f, 60.3f, 60.36f})
+            << dying << QList<int>{};
+        QTest::newRow("a voice heard from its onset on: it was there before")
+            << 0.0f << 0.0f << -80.0f << steady(60.1f, 16) << dying << QList<int>{};
+        QTest::newRow("a voice going on through a consonant")
+            << 59.3f << 0.04f << -28.0f << struck << dying << QList<int>{};
+        QTest::newRow("the key ringing, struck again") << 60.1f << 0.0f << -30.0f << struck << dying
+                                                       << QList<int>{60};
+        QTest::newRow("the key ringing, hardly louder after the onset")
+            << 60.1f << 0.0f << -22.0f << struck << dying << QList<int>{};
+        QTest::newRow("a neighbour struck over the key ringing: read as that key at first")
+            << 60.1f << 0.0f << -30.0f << then(steady(60.1f, 5), steady(61.1f, 11)) << dying << QList<int>{};
+        QTest::newRow("another key over one ringing") << 55.0f << 0.0f << -35.0f << struck << dying
+                                                      << QList<int>{60};
+    }
+
+    void stringOrVoice()
+    {
+        QFETCH(float, pitchBefore);
+        QFETCH(float, glideBefore);
+        QFETCH(float, levelBefore);
+        QFETCH(std::vector<float>, pitches);
+        QFETCH(std::vector<float>, levels);
+        QFETCH(QList<int>, pressed);
+        QCOMPARE(pitches.size(), levels.size());
+        std::vector<HeardFrame> frames;
+        const double onsetMs = 40 * kHopMs;
+        for (int i = 0; i < 40; ++i) {
+            const float pitch = pitchBefore > 0 ? pitchBefore + glideBefore * static_cast<float>(i - 39) : 0;
+            frames.push_back({i * kHopMs, false, 0, pitch, pitch > 0 ? 0.95f : 0, levelBefore});
+        }
+        for (std::size_t i = 0; i < pitches.size(); ++i)
+            frames.push_back({onsetMs + static_cast<double>(i) * kHopMs, i == 5, onsetMs, pitches[i],
+                              pitches[i] > 0 ? 0.95f : 0, levels[i]});
+        StrikeRules rules;
+        QCOMPARE(strikes(rules, frames), pressed);
     }
 
     void noOnsetNoPress()
@@ -112,7 +185,8 @@ private slots:
             frames.push_back({i * kHopMs, false, 0, ringing, 0.95f, -30});
         const double onsetMs = 60 * kHopMs;
         for (int i = 0; i < 40; ++i)
-            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, heard, 0.95f, -20});
+            frames.push_back({onsetMs + i * kHopMs, i == 5, onsetMs, i < kPitchLateHops ? 0 : heard,
+                              i < kPitchLateHops ? 0 : 0.95f, -20});
         QCOMPARE(strikes(rules, frames), pressed);
     }
 

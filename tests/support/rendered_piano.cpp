@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <numbers>
 #include <cmath>
 #include <random>
 
@@ -158,13 +159,13 @@ Samples mixed(const Samples& a, const Samples& b)
     return sum;
 }
 
-std::optional<Samples> speech(const QString& text, const QString& voice)
+std::optional<Samples> speech(const QString& text, const QString& voice, const QStringList& options)
 {
     const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
     if (espeak.isEmpty())
         return std::nullopt;
     QProcess process;
-    process.start(espeak, {QStringLiteral("-v"), voice, QStringLiteral("--stdout"), text});
+    process.start(espeak, QStringList{QStringLiteral("-v"), voice, QStringLiteral("--stdout")} + options + QStringList{text});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return std::nullopt;
     const QByteArray wav = process.readAllStandardOutput();
@@ -187,6 +188,41 @@ std::optional<Samples> speech(const QString& text, const QString& voice)
         out[i] = static_cast<float>(((1 - f) * pcm[i0] + f * pcm[i1]) / 32768.0);
     }
     return out;
+}
+
+Samples knocks(double lengthMs, double everyMs, double decayMs, double lowPassHz, double toneHz, double level,
+               uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> white(-1.0, 1.0);
+    std::uniform_real_distribution<double> detune(-0.5, 0.5); // octaves
+    const auto length = static_cast<std::size_t>(lengthMs * kRenderRate / 1000.0);
+    const auto every = static_cast<std::size_t>(everyMs * kRenderRate / 1000.0);
+    const double fall = std::pow(10.0, -3.0 / (decayMs * kRenderRate / 1000.0)); // -60 dB over decayMs
+    const double smooth = lowPassHz > 0 ? std::exp(-2.0 * std::numbers::pi * lowPassHz / kRenderRate) : 0.0;
+    Samples sound(length);
+    double envelope = 0, low = 0, phase = 0, step = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i % every == every / 2) { // a knock
+            envelope = 1;
+            step = 2.0 * std::numbers::pi * toneHz * std::pow(2.0, detune(random)) / kRenderRate;
+        }
+        low = smooth * low + (1 - smooth) * white(random);
+        const double noise = lowPassHz > 0 ? low * 4 : white(random);
+        const double tone = toneHz > 0 ? std::sin(phase) * 0.3 : 0.0;
+        phase += step;
+        sound[i] = static_cast<float>(envelope * (noise + tone));
+        envelope *= fall;
+    }
+    const auto window = static_cast<std::size_t>(kRenderRate / 100);
+    double loudest = -200;
+    for (std::size_t at = every / 2; at + window <= length; at += every)
+        loudest = std::max(loudest, levelDb(Samples(sound.begin() + static_cast<std::ptrdiff_t>(at),
+                                                      sound.begin() + static_cast<std::ptrdiff_t>(at + window))));
+    const double gain = std::pow(10.0, (level - loudest) / 20.0);
+    for (float& s : sound)
+        s = static_cast<float>(s * gain);
+    return sound;
 }
 
 QByteArray pcm16(const Samples& samples)

@@ -5,6 +5,7 @@
 // microphone's tests and benchmark hear them.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -53,8 +54,16 @@ Samples pinkNoise(double lengthMs, double levelDb, uint32_t seed = 1);
 double levelDb(const Samples& samples, bool loudest = false);
 // a + b (b at its own level), the length of a.
 Samples mixed(const Samples& a, const Samples& b);
-// Speech spoken by espeak-ng at kRenderRate; nothing when espeak-ng is missing.
-std::optional<Samples> speech(const QString& text, const QString& voice = QStringLiteral("fr"));
+// Speech spoken by espeak-ng at kRenderRate; nothing when espeak-ng is missing. `options`
+// go to espeak-ng as they stand (-p pitch, -s words a minute...).
+std::optional<Samples> speech(const QString& text, const QString& voice = QStringLiteral("fr"),
+                              const QStringList& options = {});
+// Knocks, as a door or a metronome makes them: a burst of noise every `everyMs`, dying away
+// over `decayMs` (time to fall 60 dB), through a low-pass at `lowPassHz` (0: none), with a
+// resonance of the body at a random pitch near `toneHz` (0: none) 10 dB below it; the loudest
+// knock at `levelDb` (RMS of its first 10 ms, dB below full scale).
+Samples knocks(double lengthMs, double everyMs, double decayMs, double lowPassHz, double toneHz, double levelDb,
+               uint32_t seed = 1);
 // Writes samples as 16-bit little-endian mono PCM (what pacat plays with --format=s16le).
 QByteArray pcm16(const Samples& samples);
 
