@@ -418,8 +418,6 @@ void TestScoreSources::folderRule_data()
         << false << false << false << Place::Nowhere << Place::Data;
 }
 
-// Which file is read and which one is saved, by what the two folders hold and whether the
-// program's folder takes a file; the scores read after the save are the saved ones.
 void TestScoreSources::systemProgramFolders_data()
 {
     QTest::addColumn<QString>("folder");
@@ -461,6 +459,8 @@ void TestScoreSources::installedProgramKeepsScoresInTheDataFolder()
     QCOMPARE(QFileInfo::exists(systemFile), heldBefore);
 }
 
+// Which file is read and which one is saved, by what the two folders hold and whether the
+// program's folder takes a file; the scores read after the save are the saved ones.
 void TestScoreSources::folderRule()
 {
     QFETCH(bool, programWritable);
