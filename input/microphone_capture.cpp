@@ -307,8 +307,11 @@ struct MicrophoneCapture::Engine {
             const double fragmentMs = static_cast<double>(samples.size()) * 1000.0 / config.tracker.sampleRate;
             {
                 std::lock_guard lock(mutex);
-                for (const auto& [note, at] : voiced)
-                    detector.ownVoice(note, fragmentMs + std::chrono::duration<double, std::milli>(at - arrived).count());
+                for (const auto& [note, at] : voiced) {
+                    const double aheadMs = fragmentMs + std::chrono::duration<double, std::milli>(at - arrived).count();
+                    qCDebug(lcMicrophone) << "Vonel sounds note" << note << aheadMs << "ms from the sound's end so far";
+                    detector.ownVoice(note, aheadMs);
+                }
                 voiced.clear();
             }
             for (const Strike& strike : detector.feed(samples.data(), samples.size())) {

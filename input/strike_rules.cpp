@@ -31,18 +31,37 @@ StrikeRules::StrikeRules(StrikeRulesConfig config) : config_(config) {}
 void StrikeRules::ownVoice(int midiNote, double timeMs)
 {
     // Old notes no longer matter.
-    std::erase_if(ownVoice_, [&](const auto& voiced) { return voiced.second + config_.ownVoiceAfterMs < timeMs; });
-    ownVoice_.emplace_back(midiNote, timeMs);
+    std::erase_if(ownVoice_, [&](const Voiced& voiced) {
+        const double lastMs = voiced.heardMs ? *voiced.heardMs + config_.ownVoiceAfterMs
+                                             : voiced.sentMs + config_.ownVoiceArrivesWithinMs;
+        return lastMs < timeMs;
+    });
+    ownVoice_.push_back(Voiced{midiNote, timeMs, std::nullopt});
 }
 
-bool StrikeRules::isOwnVoice(int midiNote, double onsetMs) const
+bool StrikeRules::covers(const Voiced& voiced, double onsetMs) const
 {
-    // Vonel's piano heard an octave off is still Vonel's piano.
-    return std::any_of(ownVoice_.begin(), ownVoice_.end(), [&](const auto& voiced) {
-        const int distance = std::abs(voiced.first - midiNote);
-        return (distance == 0 || distance == 12) && onsetMs >= voiced.second - config_.ownVoiceBeforeMs
-            && onsetMs <= voiced.second + config_.ownVoiceAfterMs;
-    });
+    if (onsetMs < voiced.sentMs - config_.ownVoiceBeforeMs)
+        return false;
+    // Its sound rings on a while after it arrived; until it has arrived, whenever that is,
+    // the note is still to come.
+    return voiced.heardMs ? onsetMs <= std::max(voiced.sentMs, *voiced.heardMs) + config_.ownVoiceAfterMs
+                          : onsetMs <= voiced.sentMs + config_.ownVoiceArrivesWithinMs;
+}
+
+bool StrikeRules::isOwnVoice(int midiNote, double onsetMs)
+{
+    bool own = false;
+    for (Voiced& voiced : ownVoice_) {
+        // Vonel's piano heard an octave off is still Vonel's piano.
+        const int distance = std::abs(voiced.midiNote - midiNote);
+        if ((distance != 0 && distance != 12) || !covers(voiced, onsetMs))
+            continue;
+        if (!voiced.heardMs)
+            voiced.heardMs = onsetMs;
+        own = true;
+    }
+    return own;
 }
 
 StrikeRules::Pending StrikeRules::before(double onsetMs) const

@@ -52,6 +52,10 @@ struct StrikeRulesConfig {
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
     double ownVoiceAfterMs = 600;    //   this long before it was sent until this long after
+                                     //   its sound reached the microphone...
+    double ownVoiceArrivesWithinMs = 3000; // ...which can be this late after it was sent, on a
+                                     //   busy machine: a sound stream waking for the note, the
+                                     //   server's and the capture's buffers
     double listenFirstMs = 100;      // onsets this early in the sound are not strikes
     int lowestNote = 36;
     int highestNote = 83;
@@ -94,13 +98,22 @@ private:
 
     Pending before(double onsetMs) const;
     std::optional<Strike> decide(const HeardFrame& latest);
-    bool isOwnVoice(int midiNote, double onsetMs) const;
+    // True when a strike of `midiNote` at `onsetMs` is Vonel's own note heard: the first one
+    // after a note was sent marks when that note's sound arrived.
+    bool isOwnVoice(int midiNote, double onsetMs);
+
+    struct Voiced {
+        int midiNote = 0;
+        double sentMs = 0;
+        std::optional<double> heardMs; // when its sound reached the microphone, once heard
+    };
+    bool covers(const Voiced& voiced, double onsetMs) const;
 
     StrikeRulesConfig config_;
     std::deque<HeardFrame> recent_;
     std::optional<Pending> pending_;
     std::map<int, double> lastStrikeMs_;
-    std::vector<std::pair<int, double>> ownVoice_; // note, time sent
+    std::vector<Voiced> ownVoice_;
 };
 
 } // namespace vonel

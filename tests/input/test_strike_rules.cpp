@@ -241,7 +241,10 @@ private slots:
         QTest::newRow("its octave below") << 48 << 180.0 << QList<int>{};
         QTest::newRow("its octave above") << 72 << 180.0 << QList<int>{};
         QTest::newRow("another note") << 62 << 180.0 << QList<int>{60};
-        QTest::newRow("long before") << 60 << -1000.0 << QList<int>{60};
+        // Its sound reaching the microphone late: a sound stream waking for it on a busy machine.
+        QTest::newRow("its sound arriving 1 s late") << 60 << -800.0 << QList<int>{};
+        QTest::newRow("its sound arriving 2.5 s late") << 60 << -2300.0 << QList<int>{};
+        QTest::newRow("long before") << 60 << -4000.0 << QList<int>{60};
     }
 
     void ownVoice()
@@ -252,6 +255,35 @@ private slots:
         StrikeRules rules;
         rules.ownVoice(voicedNote, voicedMs);
         QCOMPARE(strikes(rules, sound(200, steady(60, 40))), pressed);
+    }
+
+    void ownVoiceThenStruck_data()
+    {
+        QTest::addColumn<double>("voicedMs");
+        QTest::addColumn<double>("secondOnsetMs");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("struck while Vonel's note rings") << 180.0 << 600.0 << QList<int>{};
+        QTest::newRow("struck once Vonel's note has died away") << 180.0 << 1000.0 << QList<int>{60};
+        // Vonel's note is what arrived late; the key struck after it is the pianist's.
+        QTest::newRow("Vonel's note late, then struck") << -800.0 << 1000.0 << QList<int>{60};
+    }
+
+    void ownVoiceThenStruck()
+    {
+        // Vonel sounds the note, the microphone hears it at 200 ms, then the key is struck.
+        QFETCH(double, voicedMs);
+        QFETCH(double, secondOnsetMs);
+        QFETCH(QList<int>, pressed);
+        StrikeRules rules;
+        rules.ownVoice(60, voicedMs);
+        std::vector<HeardFrame> frames = sound(200, steady(60, 20));
+        for (HeardFrame& f : sound(secondOnsetMs, steady(60, 40))) {
+            if (f.timeMs < frames.back().timeMs + 1)
+                continue;
+            f.levelDb = f.onsetMs > 0 ? -5 : f.levelDb; // louder than Vonel's note rings
+            frames.push_back(f);
+        }
+        QCOMPARE(strikes(rules, frames), pressed);
     }
 
     void midiAndMicrophoneTogether_data()
