@@ -51,8 +51,10 @@ struct StrikeRulesConfig {
     double decideWithinMs = 250;     // an onset with no sure note by then presses nothing
     double sameKeyAgainMs = 200;     // the same key struck again, at most about 5 a second
     double ownVoiceBeforeMs = 100;   // Vonel's own note: strikes of it are not taken from
-    double ownVoiceAfterMs = 600;    //   this long before it was sent until this long after
-                                     //   its sound reached the microphone...
+    double ownVoiceAfterMs = 1500;   //   this long before it was sent until this long after
+                                     //   its sound reached the microphone (it rings loud that
+                                     //   long, and a stream stuttering on a busy machine
+                                     //   starts it again)...
     double ownVoiceArrivesWithinMs = 3000; // ...which can be this late after it was sent, on a
                                      //   busy machine: a sound stream waking for the note, the
                                      //   server's and the capture's buffers

@@ -263,9 +263,10 @@ private slots:
         QTest::addColumn<double>("secondOnsetMs");
         QTest::addColumn<QList<int>>("pressed");
         QTest::newRow("struck while Vonel's note rings") << 180.0 << 600.0 << QList<int>{};
-        QTest::newRow("struck once Vonel's note has died away") << 180.0 << 1000.0 << QList<int>{60};
+        QTest::newRow("Vonel's note starting again, its stream stuttering") << 180.0 << 1000.0 << QList<int>{};
+        QTest::newRow("struck once Vonel's note has died away") << 180.0 << 2000.0 << QList<int>{60};
         // Vonel's note is what arrived late; the key struck after it is the pianist's.
-        QTest::newRow("Vonel's note late, then struck") << -800.0 << 1000.0 << QList<int>{60};
+        QTest::newRow("Vonel's note late, then struck") << -800.0 << 2000.0 << QList<int>{60};
     }
 
     void ownVoiceThenStruck()
