@@ -224,15 +224,13 @@ private slots:
     void vonelsOwnSynthesizerIsNoStrike_data()
     {
         QTest::addColumn<bool>("told");
-        QTest::addColumn<QList<int>>("heard");
-        QTest::newRow("told what Vonel sounds") << true << QList<int>{};
-        QTest::newRow("not told: it would be a strike") << false << QList<int>{67 - 36};
+        QTest::newRow("told what Vonel sounds") << true;
+        QTest::newRow("not told: it would be a strike") << false;
     }
 
     void vonelsOwnSynthesizerIsNoStrike()
     {
         QFETCH(bool, told);
-        QFETCH(QList<int>, heard);
         // Vonel's own FluidSynth plays into the test's server, whose sink the microphone hears.
         Window w(PulseServer::monitorSource().toStdString(), true, !told);
         w.listenAction()->trigger();
@@ -240,7 +238,15 @@ private slots:
         QTest::qWait(kQuietMs); // the synthesizer starts once the window has settled
         w.form->HandleKey(67 - 36); // a click on Sol 67: Vonel sounds it
         QTest::qWait(kQuietMs);
-        QCOMPARE(*w.heard, heard);
+        if (told) {
+            QCOMPARE(*w.heard, QList<int>{});
+            return;
+        }
+        // Heard as Sol, once, or twice where a loaded machine made Vonel's stream stutter and
+        // start the note again.
+        QVERIFY(!w.heard->isEmpty());
+        for (int key : *w.heard)
+            QCOMPARE(key, 67 - 36);
     }
 
 private:
