@@ -19,8 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -337,8 +337,9 @@ void Form1::Command3_Click()
         if (!session_.keepScores(&error))
             reportScoreError(error);
     }
-    // An open Progrès window shows the training just ended, and the scores it left.
-    if (progressWindow_ && progressWindow_->isVisible())
+    // An open Progrès window shows the training just ended, and the scores it left; not
+    // while the window closes, the Progrès window with it.
+    if (!unloaded_ && progressWindow_ && progressWindow_->isVisible())
         showProgress();
 }
 
