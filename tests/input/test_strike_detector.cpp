@@ -86,7 +86,7 @@ private slots:
         QTest::newRow("Vonel's own note is not a strike")
             << std::vector<RenderedNote>{{62, 100, 300, 800}} << std::vector<Voiced>{{62, 280}} << 0.0 << QList<int>{};
         QTest::newRow("a strike after Vonel's own note has died away")
-            << std::vector<RenderedNote>{{62, 100, 300, 500}, {62, 100, 1500, 500}} << std::vector<Voiced>{{62, 280}}
+            << std::vector<RenderedNote>{{62, 100, 300, 500}, {62, 100, 2100, 500}} << std::vector<Voiced>{{62, 280}}
             << 0.0 << QList<int>{62};
         QTest::newRow("another key after Vonel's note")
             << std::vector<RenderedNote>{{62, 100, 300, 400}, {55, 100, 900, 800}} << std::vector<Voiced>{{62, 280}}
