@@ -8,8 +8,7 @@
 //   MIC_DUMP=frames.tsv bench_microphone   (every observation of every sound, for study)
 
 #include "bench/bench_table.h"
-#include "input/pitch_tracker.h"
-#include "input/strike_rules.h"
+#include "input/strike_detector.h"
 #include "support/rendered_piano.h"
 
 #include <QCoreApplication>
@@ -55,6 +54,22 @@ StrikeRulesConfig rulesConfig()
     return config;
 }
 
+// MIC_STRETCH="factor,mostOffsetCents,fewestPartials": each register's least stretch times
+// factor (0: the check off).
+StringStretchRule stretchRule()
+{
+    StringStretchRule rule;
+    if (const char* stretch = std::getenv("MIC_STRETCH")) {
+        double factor = 1;
+        std::sscanf(stretch, "%lf,%lf,%d", &factor, &rule.mostOffsetCents, &rule.partials.fewestPartials);
+        for (StringStretchRule::Register& r : rule.registers)
+            r.leastCents *= factor;
+        if (factor == 0)
+            rule.registers.clear();
+    }
+    return rule;
+}
+
 struct Tally {
     int exact = 0, wrongKey = 0, missed = 0, extra = 0;
     std::vector<double> latencyMs;      // onset in the signal to the hop that decided
@@ -68,30 +83,26 @@ constexpr std::size_t kFragment = 441;
 void listen(const AubioLibrary& aubio, const Samples& sound, int expectedNote, Tally& tally, const char* what,
             double struckMs = 0)
 {
-    PitchTracker tracker(aubio, trackerConfig());
-    StrikeRules rules(rulesConfig());
+    StrikeDetector detector(aubio, trackerConfig(), rulesConfig(), stretchRule());
     struct Heard {
         Strike strike;
         double fragmentEndMs, fragmentWorkMs;
     };
     std::vector<Heard> strikes;
     static FILE* dump = std::getenv("MIC_DUMP") ? std::fopen(std::getenv("MIC_DUMP"), "w") : nullptr;
+    if (dump)
+        detector.observeFrames([what](const HeardFrame& f, const std::optional<Strike>& strike) {
+            std::fprintf(dump, "%s\t%.2f\t%d\t%.2f\t%.3f\t%.3f\t%.2f\t%d\n", what, f.timeMs, f.onset, f.onsetMs,
+                         f.pitch, f.confidence, f.levelDb, strike ? strike->midiNote : 0);
+        });
     for (std::size_t at = 0; at < sound.size(); at += kFragment) {
         const std::size_t count = std::min(kFragment, sound.size() - at);
-        const std::size_t before = strikes.size();
         const auto begin = std::chrono::steady_clock::now();
-        tracker.feed(sound.data() + at, count, [&](const HeardFrame& f) {
-            const std::optional<Strike> strike = rules.frame(f);
-            if (strike)
-                strikes.push_back({*strike, 0, 0});
-            if (dump)
-                std::fprintf(dump, "%s\t%.2f\t%d\t%.2f\t%.3f\t%.3f\t%.2f\t%d\n", what, f.timeMs, f.onset, f.onsetMs,
-                             f.pitch, f.confidence, f.levelDb, strike ? strike->midiNote : 0);
-        });
+        const std::vector<Strike> decided = detector.feed(sound.data() + at, count);
         const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         tally.busySeconds += work;
-        for (std::size_t i = before; i < strikes.size(); ++i)
-            strikes[i] = {strikes[i].strike, static_cast<double>(at + count) * 1000.0 / kRenderRate, work * 1000.0};
+        for (const Strike& strike : decided)
+            strikes.push_back({strike, static_cast<double>(at + count) * 1000.0 / kRenderRate, work * 1000.0});
     }
     tally.soundSeconds += static_cast<double>(sound.size()) / kRenderRate;
     if (expectedNote < 0) {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// aubio's pitch and onset detectors, loaded only when the microphone starts listening.
+// aubio's pitch and onset detectors and its FFT, loaded only when the microphone starts listening.
 //
 // aubio brings the audio codecs it reads files with; linked to the program they would load
 // at every start, for a feature that is off at first. Loaded here, they cost nothing until
@@ -31,7 +31,12 @@ namespace vonel {
     X(aubio_onset_get_last)                                                                  \
     X(aubio_onset_set_threshold)                                                             \
     X(aubio_onset_set_silence)                                                               \
-    X(aubio_onset_set_minioi_ms)
+    X(aubio_onset_set_minioi_ms)                                                             \
+    X(new_aubio_fft)                                                                         \
+    X(del_aubio_fft)                                                                         \
+    X(aubio_fft_do)                                                                          \
+    X(new_cvec)                                                                              \
+    X(del_cvec)
 
 struct AubioLibrary {
 #define VONEL_AUBIO_POINTER(name) decltype(&::name) name = nullptr;

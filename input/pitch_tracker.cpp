@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "input/pitch_tracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vonel {
@@ -17,10 +18,21 @@ PitchTracker::PitchTracker(const AubioLibrary& aubio, PitchTrackerConfig config)
     hopSamples_ = aubio_.new_fvec(config_.hop);
     pitchOut_ = aubio_.new_fvec(1);
     onsetOut_ = aubio_.new_fvec(1);
+    fft_ = aubio_.new_aubio_fft(config_.spectrumSize);
+    spectrumIn_ = aubio_.new_fvec(config_.spectrumSize);
+    spectrumOut_ = aubio_.new_cvec(config_.spectrumSize);
+    latest_.assign(config_.pitchBuffer, 0.0f);
+    window_.resize(config_.pitchBuffer);
+    for (std::size_t i = 0; i < window_.size(); ++i)
+        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) /
+                                                              static_cast<double>(window_.size() - 1)));
 }
 
 PitchTracker::~PitchTracker()
 {
+    aubio_.del_cvec(spectrumOut_);
+    aubio_.del_fvec(spectrumIn_);
+    aubio_.del_aubio_fft(fft_);
     aubio_.del_fvec(onsetOut_);
     aubio_.del_fvec(pitchOut_);
     aubio_.del_fvec(hopSamples_);
@@ -37,12 +49,24 @@ void PitchTracker::feed(const float* samples, std::size_t count, const std::func
 {
     for (std::size_t i = 0; i < count; ++i) {
         hopSamples_->data[filled_++] = samples[i];
+        latest_[latestStart_] = samples[i];
+        latestStart_ = (latestStart_ + 1) % latest_.size();
         ++samplesTaken_;
         if (filled_ == config_.hop) {
             analyseHop(heard);
             filled_ = 0;
         }
     }
+}
+
+MagnitudeSpectrum PitchTracker::latestSpectrum()
+{
+    const std::size_t length = latest_.size();
+    for (std::size_t i = 0; i < length; ++i)
+        spectrumIn_->data[i] = latest_[(latestStart_ + i) % length] * window_[i];
+    std::fill(spectrumIn_->data + length, spectrumIn_->data + config_.spectrumSize, 0.0f);
+    aubio_.aubio_fft_do(fft_, spectrumIn_, spectrumOut_);
+    return {spectrumOut_->norm, spectrumOut_->length, config_.sampleRate / config_.spectrumSize};
 }
 
 void PitchTracker::analyseHop(const std::function<void(const HeardFrame&)>& heard)

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Vonel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// aubio's onset and pitch detectors over a stream of samples, one observation per hop.
+// aubio's onset and pitch detectors over a stream of samples, one observation per hop, and
+// the spectrum of the latest samples when asked.
 
 #include "input/aubio_library.h"
+#include "input/partial_stretch.h"
 #include "input/strike_rules.h"
 
 #include <cstddef>
@@ -19,6 +21,7 @@ struct PitchTrackerConfig {
     unsigned onsetBuffer = 1024;
     const char* pitchMethod = "yinfast";
     const char* onsetMethod = "hfc";
+    unsigned spectrumSize = 8192;    // the pitch window, zero-padded: partials placed within a few Hz
 };
 
 // Feeds mono samples to aubio's detectors and answers a HeardFrame for each hop.
@@ -33,6 +36,9 @@ public:
     void feed(const float* samples, std::size_t count, const std::function<void(const HeardFrame&)>& heard);
     // The sound's own time: milliseconds of samples taken so far.
     double timeMs() const;
+    // The spectrum of the latest pitch window of samples (Hann window), valid until the next
+    // call or feed.
+    MagnitudeSpectrum latestSpectrum();
 
 private:
     void analyseHop(const std::function<void(const HeardFrame&)>& heard);
@@ -44,6 +50,12 @@ private:
     fvec_t* hopSamples_ = nullptr;
     fvec_t* pitchOut_ = nullptr;
     fvec_t* onsetOut_ = nullptr;
+    aubio_fft_t* fft_ = nullptr;
+    fvec_t* spectrumIn_ = nullptr;
+    cvec_t* spectrumOut_ = nullptr;
+    std::vector<float> latest_;      // the last pitchBuffer samples, oldest at latestStart_
+    std::size_t latestStart_ = 0;
+    std::vector<float> window_;      // Hann, pitchBuffer long
     std::size_t filled_ = 0;
     unsigned long long samplesTaken_ = 0;
 };

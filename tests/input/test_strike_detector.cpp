@@ -155,8 +155,32 @@ private slots:
             QSKIP("espeak-ng is missing");
         }
         QEXPECT_FAIL("English, a woman's voice",
-                     "a limit known: three of its vowels start, hold and swell as a string struck does", Continue);
+                     "a limit known: two of its vowels start, hold and swell as a string struck does, their "
+                     "partials too weak to be read",
+                     Continue);
         QCOMPARE(heard(*words), QList<int>{});
+    }
+
+    // A tone struck from silence and dying away as a string does, its partials stretched as a
+    // string's or exact multiples as a voice's or an organ's.
+    void exactlyHarmonicTonesAreNoString_data()
+    {
+        QTest::addColumn<int>("note");
+        QTest::addColumn<double>("stiffness");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("a string's G3") << 55 << 0.0003 << QList<int>{55};
+        QTest::newRow("an organ's G3") << 55 << 0.0 << QList<int>{};
+        QTest::newRow("a string's E4") << 64 << 0.0004 << QList<int>{64};
+        QTest::newRow("an organ's E4") << 64 << 0.0 << QList<int>{};
+    }
+
+    void exactlyHarmonicTonesAreNoString()
+    {
+        QFETCH(int, note);
+        QFETCH(double, stiffness);
+        QFETCH(QList<int>, pressed);
+        const Samples sound = mixed(partialsTone(note, stiffness, 0, 16, 300, 1200, 20), pinkNoise(1200, -70, 9));
+        QCOMPARE(heard(sound), pressed);
     }
 
     void knocksPressNothing_data()

@@ -236,4 +236,27 @@ QByteArray pcm16(const Samples& samples)
     return bytes;
 }
 
+Samples partialsTone(int midiNote, double stiffness, double offsetCents, int partials, double startMs,
+                     double lengthMs, double decayDbPerSecond)
+{
+    const double fundamental = 440.0 * std::pow(2.0, (midiNote - 69) / 12.0 + offsetCents / 1200.0);
+    Samples samples(static_cast<std::size_t>(lengthMs * kRenderRate / 1000));
+    const auto start = static_cast<std::size_t>(startMs * kRenderRate / 1000);
+    double amplitudes = 0;
+    for (int n = 1; n <= partials; ++n)
+        amplitudes += 1.0 / n;
+    const double peak = std::pow(10.0, -12.0 / 20) / amplitudes;
+    for (int n = 1; n <= partials; ++n) {
+        const double hz = n * fundamental * std::sqrt(1 + stiffness * n * n);
+        if (hz >= kRenderRate / 2)
+            break;
+        for (std::size_t i = start; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i - start) / kRenderRate;
+            const double gain = std::pow(10.0, -decayDbPerSecond * t / 20);
+            samples[i] += static_cast<float>(peak / n * gain * std::sin(2 * std::numbers::pi * hz * t + n));
+        }
+    }
+    return samples;
+}
+
 } // namespace vonel::testing

@@ -64,6 +64,12 @@ std::optional<Samples> speech(const QString& text, const QString& voice = QStrin
 // knock at `levelDb` (RMS of its first 10 ms, dB below full scale).
 Samples knocks(double lengthMs, double everyMs, double decayMs, double lowPassHz, double toneHz, double levelDb,
                uint32_t seed = 1);
+// A tone at `midiNote` shifted by `offsetCents`, from `startMs` to the end: partial n at
+// n f sqrt(1 + B n^2), B the `stiffness` (a piano string's, about 0.0003 at middle C; 0 for
+// the exact multiples of a voice or an organ), 1/n as loud as the first, up to `partials` of
+// them; at -12 dB, dying away by `decayDbPerSecond` (0: steady).
+Samples partialsTone(int midiNote, double stiffness, double offsetCents, int partials, double startMs,
+                     double lengthMs, double decayDbPerSecond = 0);
 // Writes samples as 16-bit little-endian mono PCM (what pacat plays with --format=s16le).
 QByteArray pcm16(const Samples& samples);
 
