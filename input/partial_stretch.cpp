@@ -96,7 +96,7 @@ bool StringStretchRule::soundsLikeString(const MagnitudeSpectrum& spectrum, int 
         return true;
     const std::optional<PartialStretch> measured = partialStretch(spectrum, midiNote, partials);
     if (!measured)
-        return true; // not measured: not judged
+        return midiNote >= richBelowNote; // where few partials are all a string has: not judged
     return measured->stretchCents >= reg->leastCents && std::abs(measured->offsetCents) <= mostOffsetCents;
 }
 

@@ -53,6 +53,8 @@ struct StringStretchRule {
     std::vector<Register> registers = {{43, 2}, {51, 7}, {55, 12}, {63, 16}}; // by rising note
     double mostOffsetCents = 60; // partials further off the note than a piano can be out of tune
                                  //   (the pitch rules take 35 cents) are a pitch that glided
+    int richBelowNote = 67;      // up to here a string sounds many partials: a sound judged with too
+                                 //   few to measure is a purer tone (a voice, a whistle, a flute)
     PartialStretchConfig partials;
 
     // False when the sound at `midiNote` is surely not a string: its partials are measured

@@ -182,7 +182,8 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
             quietest = std::min(quietest, r->levelDb);
         }
         const double onsetMs = pending_->onsetMs;
-        const bool steady = high - low <= config_.maxSpread && loudest - quietest <= config_.maxLevelSwingDb;
+        const float maxSpread = note < config_.bassBelowNote ? config_.bassMaxSpread : config_.maxSpread;
+        const bool steady = high - low <= maxSpread && loudest - quietest <= config_.maxLevelSwingDb;
         // A note heard as the one already ringing is struck again only when clearly louder:
         // a quieter note over it may be taken for it (its octave above, for one).
         const float rise = note == pending_->ringingNote ? config_.minRiseAgainDb : config_.minRiseDb;

@@ -32,6 +32,9 @@ struct StrikeRulesConfig {
     int agreeingFrames = 4;         // consecutive frames on one note, no fewer
     float semitoneTolerance = 0.35f; // each frame this close to the note
     float maxSpread = 0.15f;         // and the frames this close to each other: no glide
+    int bassBelowNote = 43;          // below this note, where the partials do not tell a string from
+    float bassMaxSpread = 0.06f;     //   a voice, steadier still: a string's low note holds its pitch
+                                     //   within 0.03 at once, a low voice glides
     float minConfidence = 0.5f;      // each frame at least this periodic
     float minLevelDb = -65;          // the strike at least this loud
     float minRiseDb = 6;             // and this much louder than just before it,

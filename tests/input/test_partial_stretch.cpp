@@ -84,7 +84,23 @@ private slots:
     {
         // A flute-like tone: the fundamental and two partials.
         QVERIFY(!measured(tone(60, 0, 0, 3), 60).has_value());
-        QVERIFY(soundsLikeString(tone(60, 0, 0, 3), 60)); // not measured: not refused
+    }
+
+    // A string below G4 sounds many partials; above, few are all it has.
+    void tooFewPartials_data()
+    {
+        QTest::addColumn<int>("note");
+        QTest::addColumn<bool>("string");
+        QTest::newRow("middle C: a purer tone than a string's") << 60 << false;
+        QTest::newRow("C5: not judged") << 72 << true;
+        QTest::newRow("C2: not judged") << 36 << true;
+    }
+
+    void tooFewPartials()
+    {
+        QFETCH(int, note);
+        QFETCH(bool, string);
+        QCOMPARE(soundsLikeString(tone(note, 0, 0, 3), note), string);
     }
 
     void silenceIsNotMeasured() { QVERIFY(!measured(std::vector<float>(4410, 0.0f), 60).has_value()); }

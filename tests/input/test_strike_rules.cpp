@@ -69,6 +69,19 @@ private slots:
         QTest::newRow("octave settles after the attack")
             << std::vector<float>{0, 72.1f, 48.1f, 48.0f, 48.0f, 48.0f, 48.0f, 48.0f} << -20.0f << 0.95f
             << QList<int>{48};
+        // A glide of 0.1 semitone in four hops: steady enough for a string in the middle, not in
+        // the bass, where a string holds its pitch closer and the partials cannot tell a voice.
+        const auto slowGlide = [](float from) {
+            std::vector<float> pitches;
+            for (int i = 0; i < 40; ++i)
+                pitches.push_back(from + 0.025f * static_cast<float>(i));
+            return pitches;
+        };
+        QTest::newRow("a slow glide in the middle") << slowGlide(59.9f) << -20.0f << 0.95f << QList<int>{60};
+        QTest::newRow("a slow glide in the bass") << slowGlide(39.9f) << -20.0f << 0.95f << QList<int>{};
+        QTest::newRow("a low string, steady")
+            << std::vector<float>{40.01f, 40.02f, 40.0f, 40.03f, 40.02f, 40.01f, 40.02f} << -20.0f << 0.95f
+            << QList<int>{40};
         QTest::newRow("below the keyboard") << steady(35, 40) << -20.0f << 0.95f << QList<int>{};
         QTest::newRow("above the keyboard") << steady(84, 40) << -20.0f << 0.95f << QList<int>{};
         QTest::newRow("too quiet") << steady(60, 40) << -75.0f << 0.95f << QList<int>{};
