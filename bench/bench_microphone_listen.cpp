@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 
 using namespace vonel;
@@ -64,7 +66,8 @@ int main(int argc, char* argv[])
     MicrophoneCapture microphone(config);
     QObject receiver;
     int pressed = 0;
-    microphone.start(&receiver, [&](int32_t) { ++pressed; }, [](const QString&) {});
+    std::vector<int> keys;
+    microphone.start(&receiver, [&](int32_t key) { ++pressed; keys.push_back(key); }, [](const QString&) {});
     QTest::qWait(2000); // listening has started
     before = cpuSeconds();
     wall.restart();
@@ -76,7 +79,12 @@ int main(int argc, char* argv[])
     microphone.stop();
     server.stop();
 
-    bench::printRow("microphone: keys heard through the server", bench::format("%d of %d notes", pressed, seconds),
+    std::string missed;
+    for (int i = 0; i < seconds; ++i)
+        if (std::find(keys.begin(), keys.end(), i % 48) == keys.end())
+            missed += bench::format(" %d", 36 + i % 48);
+    bench::printRow("microphone: keys heard through the server",
+                    bench::format("%d of %d notes%s%s", pressed, seconds, missed.empty() ? "" : "; missed MIDI", missed.c_str()),
                     "each note once", bench::verdict(pressed == seconds));
     bench::printRow("microphone: process CPU while listening",
                     bench::format("%.1f %% of a core (%.1f %% not listening)", listeningShare, idleShare),
