@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +204,32 @@ int main(int argc, char* argv[])
         }
     }
 
+    // Scales: the 48 keys one after another, a second apart and held 600 ms, each struck while
+    // the last one still rings, at three velocities and four placements in the hops.
+    int scaleExact = 0, scaleOther = 0, scaleTotal = 0;
+    for (const int velocity : {50, 90, 115}) {
+        for (const double offsetMs : {0.0, 1.7, 3.1, 4.6}) {
+            std::vector<RenderedNote> scale;
+            for (int note = 36; note <= 83; ++note)
+                scale.push_back({note, velocity, 200 + offsetMs + (note - 36) * 1000.0, 600});
+            const Samples sound = piano->render(scale, 200 + 48 * 1000.0 + 500);
+            StrikeDetector detector(*aubio, trackerConfig(), rulesConfig(), stretchRule());
+            std::vector<int> heard;
+            for (std::size_t at = 0; at < sound.size(); at += kFragment)
+                for (const Strike& strike : detector.feed(sound.data() + at, std::min(kFragment, sound.size() - at)))
+                    heard.push_back(strike.midiNote);
+            for (int note = 36; note <= 83; ++note) {
+                ++scaleTotal;
+                const auto times = std::count(heard.begin(), heard.end(), note);
+                if (times == 1)
+                    ++scaleExact;
+                else
+                    std::printf("scale v%d +%.1f ms: note %d pressed %d times\n", velocity, offsetMs, note, static_cast<int>(times));
+            }
+            scaleOther += static_cast<int>(std::count_if(heard.begin(), heard.end(), [](int n) { return n < 36 || n > 83; }));
+        }
+    }
+
     Tally quiet;
     listen(*aubio, pinkNoise(60000, -30, 7), -1, quiet, "pink noise");
 
@@ -240,6 +267,9 @@ int main(int argc, char* argv[])
                     bench::verdict(clean.exact == 144 && clean.wrongKey == 0 && clean.extra == 0));
     bench::printRow("microphone: same, pink noise 20 dB below", presses(noisy), ">= 141/144, no wrong key",
                     bench::verdict(noisy.exact >= 141 && noisy.wrongKey == 0));
+    bench::printRow("microphone: chromatic scales, each key struck while the last rings",
+                    bench::format("%d/%d pressed once, %d other presses", scaleExact, scaleTotal, scaleOther),
+                    "for information", "");
     bench::printRow("microphone: 60 s of pink noise", bench::format("%d presses", quiet.extra), "0",
                     bench::verdict(quiet.extra == 0));
     const auto speechRow = [](const char* what, const std::optional<Samples>& sound, const Tally& tally) {

@@ -204,10 +204,15 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         // sooner, it was a voice already going on, the onset a change within it.
         const Held held = heldBefore(note, onsetMs);
         const auto noteLevel = static_cast<float>(note);
-        const bool ringing = held.high - held.low <= config_.maxSpread
-            && std::max(noteLevel - held.low, held.high - noteLevel) <= config_.semitoneTolerance;
+        const bool heldSteady = held.high - held.low <= config_.maxSpread;
+        const bool ringing = heldSteady && std::max(noteLevel - held.low, held.high - noteLevel) <= config_.semitoneTolerance;
+        // Held steady on the key beside it, it is that key still ringing, as when a scale is
+        // played: a voice glides into its next note where a string holds.
+        const float heldKey = std::round((held.low + held.high) / 2);
+        const bool neighbourRinging = heldSteady && heldKey != noteLevel
+            && std::max(heldKey - held.low, held.high - heldKey) <= config_.semitoneTolerance;
         const bool goingOn = held.frames >= config_.heldFrames
-            ? !ringing
+            ? !(ringing || neighbourRinging)
                 || runLevel < meanLevelDb(onsetMs - kOnsetLateMs - kBeforeMs, onsetMs - kOnsetLateMs) + config_.heldRiseDb
             : heldSince(note, run.back()->timeMs) < onsetMs + config_.pitchAfterOnsetMs;
         // Right after the onset the pitch window still holds the key ringing; a neighbour struck

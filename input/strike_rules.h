@@ -39,8 +39,9 @@ struct StrikeRulesConfig {
     float minLevelDb = -65;          // the strike at least this loud
     float minRiseDb = 6;             // and this much louder than just before it,
     float minRiseAgainDb = 6;        // or this much when it is the note already ringing
-    float maxLevelSwingDb = 4;       // the agreeing frames' loudness this steady: a string dies away
-                                     //   smoothly, a voice comes in pulses and syllables
+    float maxLevelSwingDb = 5;       // the agreeing frames' loudness this steady: a string dies away
+                                     //   smoothly (a low note's hops beat with its period, by up to
+                                     //   4.2 dB), a voice comes in pulses and syllables
     float attackWithinDb = 6;        // the first moments after the onset this close to the note's level:
     double attackMs = 17;            //   a struck string sounds at once, a voice swells into its vowel
     float heldNearSemitones = 1;     // a pitch this close to the note just before the onset in this

@@ -140,6 +140,14 @@ private slots:
             << 60.1f << 0.0f << -22.0f << struck << dying << QList<int>{};
         QTest::newRow("a neighbour struck over the key ringing: read as that key at first")
             << 60.1f << 0.0f << -30.0f << then(steady(60.1f, 5), steady(61.1f, 11)) << dying << QList<int>{};
+        QTest::newRow("a scale: the key below still ringing, quieter")
+            << 59.1f << 0.0f << -60.0f << struck << dying << QList<int>{60};
+        QTest::newRow("a voice stepping up a semitone, as loud")
+            << 59.1f << 0.0f << -21.0f << struck << dying << QList<int>{};
+        QTest::newRow("a low string's hops beating with its period")
+            << 0.0f << 0.0f << -80.0f << struck
+            << std::vector<float>{-20, -20, -20, -20, -20, -24.5f, -20.5f, -25, -21, -25.5f, -21.5f, -26, -22, -26.5f, -22.5f, -27}
+            << QList<int>{60};
         QTest::newRow("another key over one ringing") << 55.0f << 0.0f << -35.0f << struck << dying
                                                       << QList<int>{60};
     }
