@@ -7,6 +7,14 @@
 
 namespace vonel {
 
+namespace {
+
+// A gap: this many samples of exact silence (0.7 ms) right after a hop this loud.
+constexpr std::size_t kGapSamples = 32;
+constexpr float kGapAfterLevelDb = -60;
+
+} // namespace
+
 PitchTracker::PitchTracker(const AubioLibrary& aubio, PitchTrackerConfig config) : aubio_(aubio), config_(config)
 {
     const auto rate = static_cast<uint_t>(config_.sampleRate);
@@ -50,6 +58,13 @@ void PitchTracker::feed(const float* samples, std::size_t count, const std::func
     for (std::size_t i = 0; i < count; ++i) {
         hopSamples_->data[filled_++] = samples[i];
         latest_[latestStart_] = samples[i];
+        // Exact silence in the midst of sound: no microphone hears that, a stream that
+        // stutters makes it. Its gaps, regular, would read as a low pitch.
+        silentRun_ = samples[i] == 0.0f ? silentRun_ + 1 : 0;
+        if (silentRun_ == kGapSamples && lastLevelDb_ > kGapAfterLevelDb)
+            samplesSinceGap_ = 0;
+        else if (samplesSinceGap_ != ~0ull)
+            ++samplesSinceGap_;
         latestStart_ = (latestStart_ + 1) % latest_.size();
         ++samplesTaken_;
         if (filled_ == config_.hop) {
@@ -86,6 +101,8 @@ void PitchTracker::analyseHop(const std::function<void(const HeardFrame&)>& hear
     frame.pitch = pitchOut_->data[0];
     frame.confidence = aubio_.aubio_pitch_get_confidence(pitch_);
     frame.levelDb = meanSquare > 1e-12 ? static_cast<float>(10.0 * std::log10(meanSquare)) : -120.0f;
+    frame.interrupted = samplesSinceGap_ < config_.pitchBuffer;
+    lastLevelDb_ = frame.levelDb;
     heard(frame);
 }
 

@@ -57,6 +57,11 @@ private:
     std::size_t latestStart_ = 0;
     std::vector<float> window_;      // Hann, pitchBuffer long
     std::size_t filled_ = 0;
+    // Sound stopping dead for a moment and going on (a stream that stutters fills its gaps
+    // with silence): how many samples ago, and how many silent samples in a row now.
+    unsigned long long samplesSinceGap_ = ~0ull;
+    std::size_t silentRun_ = 0;
+    float lastLevelDb_ = -120;
     unsigned long long samplesTaken_ = 0;
 };
 

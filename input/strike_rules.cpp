@@ -162,7 +162,7 @@ std::optional<Strike> StrikeRules::decide(const HeardFrame& latest)
         const HeardFrame& f = *since[i];
         const int note = static_cast<int>(std::lround(f.pitch));
         const bool onNote = f.pitch > 0 && std::fabs(f.pitch - static_cast<float>(note)) <= config_.semitoneTolerance
-            && f.confidence >= config_.minConfidence;
+            && f.confidence >= config_.minConfidence && !f.interrupted;
         if (!onNote) {
             runNote = -1;
             runLength = 0;

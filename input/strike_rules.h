@@ -19,6 +19,8 @@ struct HeardFrame {
     float pitch = 0;         // MIDI note number, fractional; 0 when no pitch was found
     float confidence = 0;    // how periodic the sound is, 0..1
     float levelDb = -120;    // loudness of the stretch, dB below full scale
+    bool interrupted = false; // the sound stopped dead within the pitch window, as a stream that
+                              //   stutters does: its pitch may be the stutter's, not a note's
 };
 
 // A key struck: its MIDI note and when the sound began.

@@ -183,6 +183,31 @@ private slots:
         QCOMPARE(heard(sound), pressed);
     }
 
+    // A stream that stutters on a busy machine fills its gaps with silence: regular gaps make
+    // a pitch of their own, that of a low key. Middle C heard so presses nothing, rather than
+    // a key two octaves below.
+    void stutteringStreamPressesNothing_data()
+    {
+        QTest::addColumn<double>("everyMs");
+        QTest::addColumn<double>("gapMs");
+        QTest::newRow("3 ms gaps every 15.3 ms (the period of C2)") << 15.3 << 3.0;
+        QTest::newRow("2 ms gaps every 12.1 ms (the period of E2)") << 12.1 << 2.0;
+        QTest::newRow("5 ms gaps every 10 ms") << 10.0 << 5.0;
+    }
+
+    void stutteringStreamPressesNothing()
+    {
+        QFETCH(double, everyMs);
+        QFETCH(double, gapMs);
+        Samples sound = piano_->render({{60, 90, 300, 600}}, 1200);
+        const auto every = static_cast<std::size_t>(everyMs * kRenderRate / 1000);
+        const auto gap = static_cast<std::size_t>(gapMs * kRenderRate / 1000);
+        for (std::size_t i = 0; i < sound.size(); ++i)
+            if (i % every < gap)
+                sound[i] = 0;
+        QCOMPARE(heard(sound), QList<int>{});
+    }
+
     void knocksPressNothing_data()
     {
         QTest::addColumn<double>("decayMs");

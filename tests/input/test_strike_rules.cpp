@@ -174,6 +174,21 @@ private slots:
         QCOMPARE(strikes(rules, frames), pressed);
     }
 
+    void interruptedSoundPressesNothing()
+    {
+        // A steady note whose every hop has a gap within its pitch window: its pitch is not sure.
+        std::vector<HeardFrame> frames = sound(200, steady(60.05f, 40));
+        for (HeardFrame& f : frames)
+            f.interrupted = f.pitch > 0;
+        StrikeRules rules;
+        QCOMPARE(strikes(rules, frames), QList<int>{});
+        // The same once the gaps are over.
+        for (std::size_t i = frames.size() - 20; i < frames.size(); ++i)
+            frames[i].interrupted = false;
+        StrikeRules again;
+        QCOMPARE(strikes(again, frames), QList<int>{60});
+    }
+
     void noOnsetNoPress()
     {
         // A note already ringing, or sung on and on, without an onset: nothing.
