@@ -27,8 +27,9 @@ struct PartialStretchConfig {
 
 // Where a sound's partials lie against the whole multiples of a note's frequency.
 struct PartialStretch {
-    double stretchCents = 0; // how much sharper the tenth partial is than the second, scaled
-                             //   as stiffness bends them (with the square of their number)
+    double stretchCents = 0; // how many cents sharp the tenth partial sounds, read from the
+                             //   slope of the partials' offsets against the square of their
+                             //   number (as stiffness bends them)
     double offsetCents = 0;  // where the partials' curve starts: the fundamental, in cents of
                              //   the note's (a piano out of tune, or a pitch gliding)
     int partials = 0;        // how many partials it was read from
