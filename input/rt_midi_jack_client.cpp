@@ -20,7 +20,7 @@ struct MidiApiDataOf : MidiApi {
 };
 
 // RtMidi's JACK side keeps the client first in the data of each of its inputs and outputs
-// (RtMidi 2.1 to 6).
+// (test_rt_midi_jack_client checks it on the RtMidi the program is built for).
 struct JackMidiDataStart {
     jack_client_t* client;
 };
