@@ -4,6 +4,7 @@
 
 #include "input/midi_log.h"
 #include "input/quiet_midi_libraries.h"
+#include "input/rt_midi_jack_client.h"
 #include "input/rt_midi_library.h"
 #include "input/source_connection.h"
 #include "runtime/deferred_start.h"
@@ -147,10 +148,20 @@ RtMidiInPtr RtMidiInput::Engine::createDevice() const
     return device;
 }
 
+// RtMidi unregisters the port of a JACK input while its client is still active; libjack
+// walks that client's list of ports on a thread of its own, without a lock, whenever the
+// server asks it for its latencies (after any connection or client on the server changed):
+// the port unregistered during the walk crashed the program. A client deactivated first is
+// no longer asked, and its deactivation waits for the server, which waits for a walk under
+// way to end.
 void RtMidiInput::Engine::free(RtMidiInPtr device) const
 {
-    if (device != nullptr)
-        rt->rtmidi_in_free(device);
+    if (device == nullptr)
+        return;
+    if (api == MidiApi::Jack)
+        if (jack_client_t* client = jackClientOfRtMidiInput(device))
+            rt->jack_deactivate(client);
+    rt->rtmidi_in_free(device);
 }
 
 std::vector<std::string> RtMidiInput::Engine::portNames(RtMidiInPtr device) const

@@ -31,8 +31,9 @@ namespace vonel {
 
 // Functions of the ALSA and JACK libraries beneath RtMidi: to keep them quiet, to see
 // whether a sequencer or a server is there before RtMidi is asked to use it, to list JACK's
-// sources, and to see whether a source is still connected to the input (see RtMidiInput).
-// Either library may be missing where RtMidi was built without it.
+// sources, to see whether a source is still connected to the input, and to deactivate an
+// input's JACK client before RtMidi closes it (see RtMidiInput). Either library may be
+// missing where RtMidi was built without it.
 #define VONEL_RT_MIDI_DEPENDENCY_FUNCTIONS(X)                                                \
     X(snd_lib_error_set_handler)                                                             \
     X(snd_seq_open)                                                                          \
@@ -53,6 +54,7 @@ namespace vonel {
     X(jack_get_ports)                                                                        \
     X(jack_port_by_name)                                                                     \
     X(jack_port_get_all_connections)                                                         \
+    X(jack_deactivate)                                                                       \
     X(jack_free)
 
 struct RtMidiLibrary {
@@ -73,7 +75,7 @@ struct RtMidiLibrary {
     {
         return jack_client_open != nullptr && jack_client_close != nullptr && jack_on_shutdown != nullptr &&
                jack_get_ports != nullptr && jack_port_by_name != nullptr &&
-               jack_port_get_all_connections != nullptr && jack_free != nullptr;
+               jack_port_get_all_connections != nullptr && jack_deactivate != nullptr && jack_free != nullptr;
     }
     // The sequencer's subscriptions can be read: whether a source is still connected.
     bool hasAlsaSubscriptions() const

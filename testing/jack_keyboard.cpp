@@ -7,13 +7,17 @@
 #include <QThread>
 
 #include <jack/jack.h>
-#include <rtmidi/RtMidi.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 
 namespace vonel::testing {
 
 namespace {
 
 void quiet(const char*) {}
+
+// Far more than a test sends between two periods of the server.
+constexpr size_t kPendingBytes = 4096;
 
 } // namespace
 
@@ -69,35 +73,65 @@ void JackServer::stop()
     }
 }
 
-JackKeyboard::JackKeyboard(const std::string& clientName) : clientName_(clientName)
-{
-    try {
-        out_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
-        out_->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {});
-        out_->openVirtualPort("keys");
-    } catch (const RtMidiError&) {
-        out_.reset();
-        return;
+// The keyboard's client, its port, and the messages waiting for the next period.
+struct JackKeyboard::Client {
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+    jack_ringbuffer_t* pending = nullptr; // each message after its length, in one byte
+
+    ~Client()
+    {
+        // Deactivated before it is closed, as the program does with its inputs (see
+        // RtMidiInput::Engine::free): libjack must not be walking the ports of an active
+        // client while they go.
+        if (client != nullptr) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
+        if (pending != nullptr)
+            jack_ringbuffer_free(pending);
     }
-    jack_status_t status{};
-    watcher_ = jack_client_open((clientName + " watcher").c_str(), JackNoStartServer, &status);
-}
 
-JackKeyboard::~JackKeyboard()
-{
-    if (watcher_ != nullptr)
-        jack_client_close(watcher_);
-}
-
-bool JackKeyboard::isOpen() const { return out_ != nullptr && watcher_ != nullptr; }
-
-int JackKeyboard::connections() const
-{
-    if (!isOpen())
+    // On JACK's real-time thread: the messages sent since the last period, at its start.
+    static int process(jack_nframes_t frames, void* arg)
+    {
+        auto* self = static_cast<Client*>(arg);
+        void* buffer = jack_port_get_buffer(self->port, frames);
+        jack_midi_clear_buffer(buffer);
+        unsigned char size = 0;
+        while (jack_ringbuffer_peek(self->pending, reinterpret_cast<char*>(&size), 1) == 1 &&
+               jack_ringbuffer_read_space(self->pending) >= 1u + size) {
+            jack_ringbuffer_read_advance(self->pending, 1);
+            jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, size);
+            if (event != nullptr)
+                jack_ringbuffer_read(self->pending, reinterpret_cast<char*>(event), size);
+            else
+                jack_ringbuffer_read_advance(self->pending, size);
+        }
         return 0;
-    jack_port_t* port = jack_port_by_name(watcher_, portName().c_str());
-    return port != nullptr ? jack_port_connected(port) : 0;
+    }
+};
+
+JackKeyboard::JackKeyboard(const std::string& clientName) : jack_(std::make_unique<Client>())
+{
+    jack_status_t status{};
+    jack_->client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+    if (jack_->client != nullptr)
+        jack_->port = jack_port_register(jack_->client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_->pending = jack_ringbuffer_create(kPendingBytes);
+    if (jack_->port == nullptr || jack_->pending == nullptr ||
+        jack_set_process_callback(jack_->client, &Client::process, jack_.get()) != 0 ||
+        jack_activate(jack_->client) != 0)
+        jack_.reset();
 }
+
+JackKeyboard::~JackKeyboard() = default;
+
+bool JackKeyboard::isOpen() const { return jack_ != nullptr; }
+
+std::string JackKeyboard::portName() const { return isOpen() ? jack_port_name(jack_->port) : std::string(); }
+
+int JackKeyboard::connections() const { return isOpen() ? jack_port_connected(jack_->port) : 0; }
 
 bool JackKeyboard::waitUntilConnected(int timeoutMs)
 {
@@ -111,10 +145,17 @@ bool JackKeyboard::waitUntilConnected(int timeoutMs)
     return true;
 }
 
+// Written at once, length and bytes, so that the real-time thread sees all of it or none.
 void JackKeyboard::send(const std::vector<unsigned char>& message)
 {
-    if (out_)
-        out_->sendMessage(&message);
+    if (!isOpen() || message.empty() || message.size() > 255)
+        return;
+    std::vector<char> entry;
+    entry.reserve(message.size() + 1);
+    entry.push_back(static_cast<char>(message.size()));
+    entry.insert(entry.end(), message.begin(), message.end());
+    if (jack_ringbuffer_write_space(jack_->pending) >= entry.size())
+        jack_ringbuffer_write(jack_->pending, entry.data(), entry.size());
 }
 
 void JackKeyboard::noteOn(int note, int velocity, int channel)

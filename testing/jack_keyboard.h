@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-class RtMidiOut;
-typedef struct _jack_client jack_client_t;
-
 namespace vonel::testing {
 
 // `jackd` on the dummy driver (no sound card needed) under a private server name, which
@@ -33,8 +30,8 @@ private:
     QString error_;
 };
 
-// A keyboard: a JACK client with one MIDI output port, written through RtMidi, and a
-// second client that watches whether anyone listens to that port.
+// A keyboard: a JACK client with one MIDI output port, "keys", that plays what is sent to it
+// at the server's next period.
 class JackKeyboard {
 public:
     explicit JackKeyboard(const std::string& clientName);
@@ -43,7 +40,7 @@ public:
     JackKeyboard& operator=(const JackKeyboard&) = delete;
 
     bool isOpen() const;
-    std::string portName() const { return clientName_ + ":keys"; }
+    std::string portName() const;
     // The number of input ports the keyboard's port is connected to.
     int connections() const;
     // Waits, running the caller's events, until connected; false after `timeoutMs`.
@@ -54,9 +51,8 @@ public:
     void noteOff(int note, int channel = 0);
 
 private:
-    std::string clientName_;
-    std::unique_ptr<RtMidiOut> out_;
-    jack_client_t* watcher_ = nullptr;
+    struct Client;
+    std::unique_ptr<Client> jack_; // null when the keyboard could not be made
 };
 
 } // namespace vonel::testing
