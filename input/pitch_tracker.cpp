@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vonel {
 
@@ -32,7 +33,7 @@ PitchTracker::PitchTracker(const AubioLibrary& aubio, PitchTrackerConfig config)
     latest_.assign(config_.pitchBuffer, 0.0f);
     window_.resize(config_.pitchBuffer);
     for (std::size_t i = 0; i < window_.size(); ++i)
-        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) /
+        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
                                                               static_cast<double>(window_.size() - 1)));
 }
 
