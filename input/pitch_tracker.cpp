@@ -66,7 +66,8 @@ void PitchTracker::feed(const float* samples, std::size_t count, const std::func
             samplesSinceGap_ = 0;
         else if (samplesSinceGap_ != ~0ull)
             ++samplesSinceGap_;
-        latestStart_ = (latestStart_ + 1) % latest_.size();
+        if (++latestStart_ == latest_.size())
+            latestStart_ = 0;
         ++samplesTaken_;
         if (filled_ == config_.hop) {
             analyseHop(heard);
